@@ -1,0 +1,130 @@
+#include "engine/Signals/FftPlan.h"
+
+#include "engine/Signals/Allocation.h"
+#include "engine/Signals/VectorOperations.h"
+
+#include <fftw3.h>
+
+#include <mutex>
+#include <new>
+
+namespace vesk::audio
+{
+namespace
+{
+
+// The planner keeps global state: making and destroying plans must never overlap, also across
+// plug-in instances prepared on different threads. Executing a plan needs no lock.
+std::mutex& plannerMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+// Also serialises planning against other users of the library in the same process.
+void makePlannerThreadSafeOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { fftwf_make_planner_thread_safe(); });
+}
+
+bool hasSameAlignment(const void* pointer, const void* reference)
+{
+    return fftwf_alignment_of(reinterpret_cast<float*>(const_cast<void*>(pointer))) ==
+           fftwf_alignment_of(reinterpret_cast<float*>(const_cast<void*>(reference)));
+}
+
+} // namespace
+
+struct FftPlan::Resources
+{
+    float* samples = nullptr;
+    std::complex<float>* bins = nullptr;
+    fftwf_plan forwardPlan = nullptr;
+    fftwf_plan inversePlan = nullptr;
+
+    fftwf_complex* fftwBins() const { return reinterpret_cast<fftwf_complex*>(bins); }
+
+    // Called under the planner lock.
+    void release() noexcept
+    {
+        if (forwardPlan != nullptr)
+            fftwf_destroy_plan(forwardPlan);
+        if (inversePlan != nullptr)
+            fftwf_destroy_plan(inversePlan);
+        vo::freeAligned(samples);
+        vo::freeAligned(bins);
+    }
+};
+
+FftPlan::FftPlan(int sizeToUse) : size(sizeToUse < 1 ? 1 : sizeToUse), resources(new Resources)
+{
+    makePlannerThreadSafeOnce();
+    std::lock_guard<std::mutex> lock(plannerMutex());
+    Resources& r = *resources;
+    r.samples = static_cast<float*>(vo::allocateAligned(std::size_t(size) * sizeof(float)));
+    r.bins = static_cast<std::complex<float>*>(
+        vo::allocateAligned(std::size_t(getNumBins()) * sizeof(fftwf_complex)));
+    if (r.samples != nullptr && r.bins != nullptr)
+    {
+        // Estimated plans: quick and deterministic to make, and they leave the arrays alone.
+        r.forwardPlan = fftwf_plan_dft_r2c_1d(size, r.samples, r.fftwBins(), FFTW_ESTIMATE);
+        r.inversePlan = fftwf_plan_dft_c2r_1d(size, r.fftwBins(), r.samples, FFTW_ESTIMATE);
+    }
+    if (r.forwardPlan == nullptr || r.inversePlan == nullptr)
+    {
+        r.release();
+        delete resources;
+        throw std::bad_alloc();
+    }
+}
+
+FftPlan::~FftPlan()
+{
+    std::lock_guard<std::mutex> lock(plannerMutex());
+    resources->release();
+    delete resources;
+}
+
+void FftPlan::forward(const float* input, std::complex<float>* output) noexcept
+{
+    Resources& r = *resources;
+    const int numBins = getNumBins();
+    // Real-to-complex plans leave their input unchanged, so the caller's samples can be used as they are.
+    if (hasSameAlignment(input, r.samples) && hasSameAlignment(output, r.bins))
+    {
+        fftwf_execute_dft_r2c(r.forwardPlan, const_cast<float*>(input),
+                              reinterpret_cast<fftwf_complex*>(output));
+    }
+    else
+    {
+        vo::copy(input, r.samples, size);
+        fftwf_execute_dft_r2c(r.forwardPlan, r.samples, r.fftwBins());
+        vo::copy(r.bins, output, numBins);
+    }
+    output[0].imag(0.0f);
+    if (size % 2 == 0)
+        output[numBins - 1].imag(0.0f);
+}
+
+void FftPlan::inverse(const std::complex<float>* input, float* output) noexcept
+{
+    Resources& r = *resources;
+    const int numBins = getNumBins();
+    // Complex-to-real plans overwrite their input: always work on a copy.
+    vo::copy(input, r.bins, numBins);
+    r.bins[0].imag(0.0f);
+    if (size % 2 == 0)
+        r.bins[numBins - 1].imag(0.0f);
+    if (hasSameAlignment(output, r.samples))
+    {
+        fftwf_execute_dft_c2r(r.inversePlan, r.fftwBins(), output);
+    }
+    else
+    {
+        fftwf_execute_dft_c2r(r.inversePlan, r.fftwBins(), r.samples);
+        vo::copy(r.samples, output, size);
+    }
+}
+
+} // namespace vesk::audio
