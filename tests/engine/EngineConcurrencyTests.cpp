@@ -1,0 +1,69 @@
+#include "RecordingListener.h"
+
+#include "engine/Korvelper/Korvelper.h"
+#include "engine/Signals/AudioFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <random>
+#include <thread>
+
+using vesk::audio::AudioFormat;
+using vesk::audio::Korvelper;
+using vesk::audio::Signal32;
+
+// Runs under ThreadSanitizer in CI: the audio thread processes blocks while a message thread writes
+// parameters (notifying a listener) and another reads values, latency and histograms.
+TEST(EngineConcurrency, ParameterWritesAndReadsDuringProcessingAreSafe)
+{
+    Korvelper engine;
+    AudioFormat format;
+    format.createDefaultChannelMapping(2);
+    format.sampleRate = 8000.0;
+    ASSERT_TRUE(engine.setFormat(format, format));
+    vesk::test::RecordingListener listener; // touched only by the writer thread
+    engine.addListener(&listener);
+
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        std::mt19937 random(1);
+        std::uniform_real_distribution<float> value(-60.0f, 110.0f);
+        while (!done.load())
+            engine.setParameterValue(static_cast<int>(random() % Korvelper::numParameters), value(random), true);
+    });
+    std::atomic<int> reads{0};
+    std::thread reader([&] {
+        while (!done.load())
+        {
+            for (int id = 0; id < Korvelper::numParameters; ++id)
+            {
+                float lowest = 0, highest = 0;
+                engine.getParameterRange(id, lowest, highest);
+                const float v = engine.getParameterValue(id);
+                EXPECT_TRUE(v >= lowest && v <= highest);
+            }
+            Signal32 in, out;
+            engine.getHistograms(in, out);
+            if (in.numSamples > 0)
+            {
+                EXPECT_TRUE(std::isfinite(in.getReadChannelPtr(0)[0]));
+            }
+            EXPECT_EQ(engine.getProcessingInfo().latencySamples, 640);
+            reads.fetch_add(1);
+        }
+    });
+
+    const Signal32 block(2, 256, 0.25f);
+    long released = 0;
+    for (int i = 0; i < 300; ++i)
+        released += engine.process(block, i % 2 == 0).numSamples;
+    done.store(true);
+    writer.join();
+    reader.join();
+
+    EXPECT_GT(released, 0);
+    EXPECT_GT(reads.load(), 0);
+    EXPECT_FALSE(listener.parameterChanges.empty());
+}
