@@ -11,8 +11,8 @@ namespace vesk::audio
 
 namespace
 {
-void configure(TypedProcessorParameter<float, void>& parameter, const char* name, const char* unit, float minimum,
-               float maximum, float defaultValue)
+void configure(TypedProcessorParameter<float, void>& parameter, const char* name, const char* unit,
+               float minimum, float maximum, float defaultValue)
 {
     parameter.name = name;
     parameter.unit = unit;

@@ -70,7 +70,8 @@ public:
 
     // The repair of one frame: returns the spectrum of the frame with its clipped runs re-estimated,
     // or the spectrum unchanged when bypassed.
-    ComplexSignal32 process(const ComplexSignal32& spectrum, const Signal32& windowedFrame, bool bypassed) override;
+    ComplexSignal32 process(const ComplexSignal32& spectrum, const Signal32& windowedFrame,
+                            bool bypassed) override;
     // Analysis window: square-root Hann over the frame, each channel summing to 1. Synthesis window:
     // a Hann window over the middle half of the frame divided by the analysis window and by the frame
     // length, so that an unchanged frame is reconstructed.

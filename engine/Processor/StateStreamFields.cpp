@@ -10,7 +10,8 @@ namespace
 void writeWord(vesk::files::OutputStream& stream, uint32_t word)
 {
     const unsigned char bytes[4] = {static_cast<unsigned char>(word), static_cast<unsigned char>(word >> 8),
-                                    static_cast<unsigned char>(word >> 16), static_cast<unsigned char>(word >> 24)};
+                                    static_cast<unsigned char>(word >> 16),
+                                    static_cast<unsigned char>(word >> 24)};
     stream.write(bytes, 4);
 }
 

@@ -19,8 +19,7 @@ namespace vesk::audio
 // Float values are clamped to [minimum, maximum]. Bool values arrive as floats, are rounded to the
 // nearest integer with ties to even (so 0.5 is false and 1.5 is true) and any nonzero result is
 // true; then minimum and maximum clamp in the order false < true.
-template <typename T, typename Unused = void>
-class TypedProcessorParameter : public ProcessorParameter
+template <typename T, typename Unused = void> class TypedProcessorParameter : public ProcessorParameter
 {
     static_assert(std::is_same_v<T, float> || std::is_same_v<T, bool>, "float and bool parameters only");
 

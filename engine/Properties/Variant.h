@@ -11,8 +11,7 @@ class Variant
 public:
     Variant() = default;
 
-    template <typename T>
-    static Variant of(T value)
+    template <typename T> static Variant of(T value)
     {
         Variant v;
         v.holder = std::make_shared<Holder<T>>(std::move(value));
@@ -22,8 +21,7 @@ public:
     bool isEmpty() const { return holder == nullptr; }
 
     // The held value when it was stored as a T, else null.
-    template <typename T>
-    const T* get() const
+    template <typename T> const T* get() const
     {
         const auto* typed = dynamic_cast<const Holder<T>*>(holder.get());
         return typed != nullptr ? &typed->value : nullptr;
@@ -34,8 +32,7 @@ private:
     {
         virtual ~HolderBase() = default;
     };
-    template <typename T>
-    struct Holder : HolderBase
+    template <typename T> struct Holder : HolderBase
     {
         explicit Holder(T v) : value(std::move(v)) {}
         T value;

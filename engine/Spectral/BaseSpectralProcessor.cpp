@@ -91,8 +91,8 @@ void BaseSpectralProcessor::processFrame(const Signal32& input, Signal32& output
     const int channels = frameChannels();
     const int n = blockSize;
     for (int c = 0; c < channels; ++c)
-        vo::multiply(input.getReadChannelPtr(c), analysisWindow.getReadChannelPtr(c), workWindowed.getWriteChannelPtr(c),
-                     n);
+        vo::multiply(input.getReadChannelPtr(c), analysisWindow.getReadChannelPtr(c),
+                     workWindowed.getWriteChannelPtr(c), n);
 
     // The forward transform writes straight into the spectrum's storage, so make sure no earlier
     // result handed to the spectral step still shares it.

@@ -27,33 +27,38 @@ TEST(EngineConcurrency, ParameterWritesAndReadsDuringProcessingAreSafe)
     engine.addListener(&listener);
 
     std::atomic<bool> done{false};
-    std::thread writer([&] {
-        std::mt19937 random(1);
-        std::uniform_real_distribution<float> value(-60.0f, 110.0f);
-        while (!done.load())
-            engine.setParameterValue(static_cast<int>(random() % Korvelper::numParameters), value(random), true);
-    });
-    std::atomic<int> reads{0};
-    std::thread reader([&] {
-        while (!done.load())
+    std::thread writer(
+        [&]
         {
-            for (int id = 0; id < Korvelper::numParameters; ++id)
+            std::mt19937 random(1);
+            std::uniform_real_distribution<float> value(-60.0f, 110.0f);
+            while (!done.load())
+                engine.setParameterValue(static_cast<int>(random() % Korvelper::numParameters), value(random),
+                                         true);
+        });
+    std::atomic<int> reads{0};
+    std::thread reader(
+        [&]
+        {
+            while (!done.load())
             {
-                float lowest = 0, highest = 0;
-                engine.getParameterRange(id, lowest, highest);
-                const float v = engine.getParameterValue(id);
-                EXPECT_TRUE(v >= lowest && v <= highest);
+                for (int id = 0; id < Korvelper::numParameters; ++id)
+                {
+                    float lowest = 0, highest = 0;
+                    engine.getParameterRange(id, lowest, highest);
+                    const float v = engine.getParameterValue(id);
+                    EXPECT_TRUE(v >= lowest && v <= highest);
+                }
+                Signal32 in, out;
+                engine.getHistograms(in, out);
+                if (in.numSamples > 0)
+                {
+                    EXPECT_TRUE(std::isfinite(in.getReadChannelPtr(0)[0]));
+                }
+                EXPECT_EQ(engine.getProcessingInfo().latencySamples, 640);
+                reads.fetch_add(1);
             }
-            Signal32 in, out;
-            engine.getHistograms(in, out);
-            if (in.numSamples > 0)
-            {
-                EXPECT_TRUE(std::isfinite(in.getReadChannelPtr(0)[0]));
-            }
-            EXPECT_EQ(engine.getProcessingInfo().latencySamples, 640);
-            reads.fetch_add(1);
-        }
-    });
+        });
 
     const Signal32 block(2, 256, 0.25f);
     long released = 0;

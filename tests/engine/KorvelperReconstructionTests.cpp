@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 using vesk::audio::AudioFormat;
 using vesk::audio::Korvelper;
@@ -59,7 +60,8 @@ TEST_P(KorvelperStream, BypassedOutputIsTheGainedInputDelayedByTheReportedLatenc
     const int latency = engine.getProcessingInfo().latencySamples;
     const int frame = engine.getBlockSize();
     const int length = latency + frame;
-    const Channels input = vesk::test::randomChannels(c.channels, length, 1234u + static_cast<unsigned>(c.channels));
+    const Channels input =
+        vesk::test::randomChannels(c.channels, length, 1234u + static_cast<unsigned>(c.channels));
 
     Channels heard(static_cast<size_t>(c.channels), std::vector<float>(static_cast<size_t>(latency), 0.0f));
     Channels released = vesk::test::feed(engine, input, c.hostBlockSize, /*bypassed*/ true);
@@ -79,4 +81,11 @@ TEST_P(KorvelperStream, BypassedOutputIsTheGainedInputDelayedByTheReportedLatenc
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(RatesChannelsAndHostBlocks, KorvelperStream, testing::ValuesIn(everyCase()));
+INSTANTIATE_TEST_SUITE_P(RatesChannelsAndHostBlocks, KorvelperStream, testing::ValuesIn(everyCase()),
+                         [](const testing::TestParamInfo<StreamCase>& info)
+                         {
+                             const StreamCase& c = testInfo.param;
+                             return "At" + std::to_string(static_cast<int>(c.sampleRate)) + "Hz_" +
+                                    std::to_string(c.channels) + "Channels_BlocksOf" +
+                                    std::to_string(c.hostBlockSize);
+                         });

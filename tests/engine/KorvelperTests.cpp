@@ -82,8 +82,8 @@ TEST(Korvelper, ChoosesTheFrameLengthNearestTo80Milliseconds)
     {
         double rate;
         int frame;
-    } table[] = {{8000, 512},   {16000, 1024}, {22050, 2048},  {32000, 2048},  {44100, 4096},
-                 {48000, 4096}, {88200, 8192}, {96000, 8192}, {192000, 16384}, {50, 4}, {768000, 65536}};
+    } table[] = {{8000, 512},   {16000, 1024}, {22050, 2048},   {32000, 2048}, {44100, 4096},  {48000, 4096},
+                 {88200, 8192}, {96000, 8192}, {192000, 16384}, {50, 4},       {768000, 65536}};
     for (const auto& row : table)
     {
         Korvelper engine;
@@ -123,7 +123,8 @@ TEST(Korvelper, RefusesFormatsItCannotFrameAndKeepsThePreviousOne)
         vesk::test::RecordingListener listener;
         engine.addListener(&listener);
 
-        EXPECT_FALSE(engine.setFormat(format(r.inChannels, r.inRate), format(r.outChannels, r.outRate))) << r.what;
+        EXPECT_FALSE(engine.setFormat(format(r.inChannels, r.inRate), format(r.outChannels, r.outRate)))
+            << r.what;
         EXPECT_EQ(engine.getNumChannels(), 1) << r.what;
         EXPECT_EQ(engine.getSampleRate(), 32000.0) << r.what;
         EXPECT_EQ(engine.getBlockSize(), 2048) << r.what;

@@ -36,8 +36,8 @@ TEST(FloatParameter, StoresValuesClampedToItsRange)
     const struct
     {
         float written, stored;
-    } cases[] = {{20.0f, 12.0f}, {-60.0f, -48.0f}, {5.5f, 5.5f}, {12.0f, 12.0f}, {-48.0f, -48.0f},
-                 {inf, 12.0f},   {-inf, -48.0f}};
+    } cases[] = {{20.0f, 12.0f},   {-60.0f, -48.0f}, {5.5f, 5.5f},  {12.0f, 12.0f},
+                 {-48.0f, -48.0f}, {inf, 12.0f},     {-inf, -48.0f}};
     for (const auto& c : cases)
     {
         FloatParameter p = makeGain();
@@ -72,9 +72,8 @@ TEST(FloatParameter, TextIsFixedPointWithItsDecimalPlaces)
         float value;
         int places;
         const char* text;
-    } cases[] = {{-6.0f, 1, "-6.0"},   {0.0f, 1, "0.0"}, {50.0f, 1, "50.0"}, {100.0f, 1, "100.0"},
-                 {-6.25f, 0, "-6"},    {2.5f, 0, "2"},   {1.0f / 3.0f, 3, "0.333"},
-                 {12345.0f, 1, "12345.0"}};
+    } cases[] = {{-6.0f, 1, "-6.0"}, {0.0f, 1, "0.0"}, {50.0f, 1, "50.0"},        {100.0f, 1, "100.0"},
+                 {-6.25f, 0, "-6"},  {2.5f, 0, "2"},   {1.0f / 3.0f, 3, "0.333"}, {12345.0f, 1, "12345.0"}};
     for (const auto& c : cases)
     {
         FloatParameter p = makeGain();
@@ -124,8 +123,8 @@ TEST(BoolParameter, RoundsToNearestWithTiesToEvenThenTakesNonzeroAsTrue)
     {
         float written;
         bool stored;
-    } cases[] = {{0.4f, false}, {0.5f, false}, {0.6f, true},  {1.5f, true}, {-1.0f, true},
-                 {-0.5f, false}, {2.5f, true}, {-0.4f, false}, {1.0f, true}, {inf, true}};
+    } cases[] = {{0.4f, false},  {0.5f, false}, {0.6f, true},   {1.5f, true}, {-1.0f, true},
+                 {-0.5f, false}, {2.5f, true},  {-0.4f, false}, {1.0f, true}, {inf, true}};
     for (const auto& c : cases)
     {
         BoolParameter p;
