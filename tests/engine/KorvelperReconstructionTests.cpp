@@ -31,6 +31,13 @@ class KorvelperStream : public testing::TestWithParam<StreamCase>
 {
 };
 
+std::string caseName(const testing::TestParamInfo<StreamCase>& testInfo)
+{
+    const StreamCase& c = testInfo.param;
+    return "At" + std::to_string(static_cast<int>(c.sampleRate)) + "Hz_" + std::to_string(c.channels) +
+           "Channels_BlocksOf" + std::to_string(c.hostBlockSize);
+}
+
 std::vector<StreamCase> everyCase()
 {
     std::vector<StreamCase> cases;
@@ -82,10 +89,4 @@ TEST_P(KorvelperStream, BypassedOutputIsTheGainedInputDelayedByTheReportedLatenc
 }
 
 INSTANTIATE_TEST_SUITE_P(RatesChannelsAndHostBlocks, KorvelperStream, testing::ValuesIn(everyCase()),
-                         [](const testing::TestParamInfo<StreamCase>& info)
-                         {
-                             const StreamCase& c = testInfo.param;
-                             return "At" + std::to_string(static_cast<int>(c.sampleRate)) + "Hz_" +
-                                    std::to_string(c.channels) + "Channels_BlocksOf" +
-                                    std::to_string(c.hostBlockSize);
-                         });
+                         caseName);
