@@ -1,0 +1,650 @@
+#include "themes/SteelTheme.h"
+
+#include <KorvelBinaryData.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+namespace
+{
+using Paint = std::function<void(juce::Graphics&)>;
+
+// Renders into a transparent image, so untouched pixels read as 0x00000000.
+juce::Image render(int width, int height, const Paint& paint)
+{
+    juce::Image image(juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    juce::Graphics g(image);
+    paint(g);
+    return image;
+}
+
+bool samePixels(const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+                return false;
+    return true;
+}
+
+bool isBlank(const juce::Image& image)
+{
+    return samePixels(image, render(image.getWidth(), image.getHeight(), [](juce::Graphics&) {}));
+}
+
+bool near(juce::Colour actual, juce::Colour expected, int tolerance = 2)
+{
+    const auto close = [tolerance](int a, int b) { return std::abs(a - b) <= tolerance; };
+    return close(actual.getAlpha(), expected.getAlpha()) && close(actual.getRed(), expected.getRed()) &&
+           close(actual.getGreen(), expected.getGreen()) && close(actual.getBlue(), expected.getBlue());
+}
+
+juce::Image texture()
+{
+    return juce::ImageCache::getFromMemory(KorvelBinaryData::steel_png, KorvelBinaryData::steel_pngSize);
+}
+
+// A pale green pixel of the header's wave bands: green strongest, clearly not white.
+bool isWaveGreen(juce::Colour c)
+{
+    return c.getAlpha() == 255 && c.getGreen() > c.getRed() + 5 && c.getGreen() > c.getBlue() &&
+           c.getRed() < 250;
+}
+
+bool isDark(juce::Colour c)
+{
+    return c.getAlpha() > 0 && c.getPerceivedBrightness() < 0.5f;
+}
+
+// The columns that hold dark (title) pixels; {-1, -1} when there are none.
+std::pair<int, int> darkColumns(const juce::Image& image)
+{
+    int first = -1, last = -1;
+    for (int x = 0; x < image.getWidth(); ++x)
+        for (int y = 0; y < image.getHeight(); ++y)
+            if (isDark(image.getPixelAt(x, y)))
+            {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+// Installs a look-and-feel on a component for the scope, as the editor does: components read
+// their colours through it.
+class ScopedLookAndFeel
+{
+public:
+    ScopedLookAndFeel(juce::Component& c, juce::LookAndFeel& lookAndFeel) : component(c)
+    {
+        component.setLookAndFeel(&lookAndFeel);
+    }
+    ~ScopedLookAndFeel() { component.setLookAndFeel(nullptr); }
+
+private:
+    juce::Component& component;
+};
+
+// The theme as it is when its artwork could not be decoded or parsed.
+class SteelThemeWithoutArtwork : public SteelTheme
+{
+public:
+    SteelThemeWithoutArtwork()
+    {
+        steelTexture = juce::Image();
+        headerWaves.reset();
+    }
+};
+} // namespace
+
+//==============================================================================
+// Palette and theme operations
+
+struct PaletteEntry
+{
+    const char* name;
+    int id;
+    juce::Colour expected;
+};
+
+class SteelThemePalette : public ::testing::TestWithParam<PaletteEntry>
+{
+};
+
+TEST_P(SteelThemePalette, ConstructorSetsTheColour)
+{
+    SteelTheme theme;
+    EXPECT_EQ(theme.findColour(GetParam().id).getARGB(), GetParam().expected.getARGB());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryColourItSets, SteelThemePalette,
+    ::testing::Values(
+        PaletteEntry{"foreground", BaseTheme::foregroundColourId, juce::Colour(0xffc3c6cc)},
+        PaletteEntry{"foregroundText", BaseTheme::foregroundTextColourId, juce::Colours::black},
+        PaletteEntry{"highlight", BaseTheme::highlightColourId, juce::Colour(0xffeeac18)},
+        PaletteEntry{"background", BaseTheme::backgroundColourId, juce::Colours::white},
+        PaletteEntry{"darkBackground", BaseTheme::darkBackgroundColourId, juce::Colour(0xff16161c)},
+        PaletteEntry{"axisLine", BaseTheme::axisLineColourId, juce::Colours::black},
+        PaletteEntry{"axisText", BaseTheme::axisTextColourId, juce::Colours::black},
+        PaletteEntry{"curveBackground", BaseTheme::curveBackgroundColourId, juce::Colours::white},
+        PaletteEntry{"curveOutline", BaseTheme::curveOutlineColourId, juce::Colour(0xff828282)},
+        PaletteEntry{"curveGrid", BaseTheme::curveGridColourId, juce::Colour(0x26000000)},
+        PaletteEntry{"curveHandleText", BaseTheme::curveHandleTextColourId, juce::Colours::white},
+        PaletteEntry{"labelText", juce::Label::textColourId, juce::Colours::black},
+        PaletteEntry{"sliderThumb", juce::Slider::thumbColourId, juce::Colour(0xffd2691e)},
+        PaletteEntry{"rotaryFill", juce::Slider::rotarySliderFillColourId, juce::Colour(0xffd2691e)},
+        PaletteEntry{"textBoxHighlight", juce::Slider::textBoxHighlightColourId,
+                     juce::Colours::sandybrown.withMultipliedBrightness(1.3f)},
+        PaletteEntry{"textBoxBackground", juce::Slider::textBoxBackgroundColourId, juce::Colour(0x60ffffff)},
+        PaletteEntry{"textBoxOutline", juce::Slider::textBoxOutlineColourId, juce::Colour(0x20000000)},
+        PaletteEntry{"editorHighlight", juce::TextEditor::highlightColourId, juce::Colours::sandybrown},
+        PaletteEntry{"editorFocusedOutline", juce::TextEditor::focusedOutlineColourId,
+                     juce::Colours::sandybrown.withMultipliedBrightness(1.3f)},
+        PaletteEntry{"button", juce::TextButton::buttonColourId, juce::Colours::white},
+        PaletteEntry{"buttonOn", juce::TextButton::buttonOnColourId, juce::Colour(0xffffda73)},
+        PaletteEntry{"comboButton", juce::ComboBox::buttonColourId, juce::Colours::white},
+        PaletteEntry{"toggleText", juce::ToggleButton::textColourId, juce::Colours::black},
+        PaletteEntry{"menuHighlight", juce::PopupMenu::highlightedBackgroundColourId,
+                     juce::Colours::chocolate}),
+    [](const auto& entry) { return std::string(entry.param.name); });
+
+TEST(SteelThemeOperations, DrawNoShadowAndPlainCurves)
+{
+    SteelTheme theme;
+    EXPECT_EQ(theme.getShadowColour(), juce::Colours::transparentBlack);
+    EXPECT_FLOAT_EQ(theme.getDefaultCurveThickness(), 1.0f);
+
+    juce::Colour line, fill(juce::Colours::red);
+    theme.getActiveBandCurveColours(juce::Colour(0x8012abef), line, fill);
+    EXPECT_EQ(line, juce::Colour(0x8012abef));
+    EXPECT_EQ(fill, juce::Colours::transparentBlack);
+}
+
+TEST(SteelThemeOperations, TitleWidthIsMeasuredInABold24PixelFont)
+{
+    SteelTheme theme;
+    const juce::Font reference(24.0f, juce::Font::bold);
+    for (const auto* title : {"", "Korvel", "A much longer plug-in title"})
+        EXPECT_FLOAT_EQ(theme.getTitleWidth(title), reference.getStringWidthFloat(title)) << title;
+    EXPECT_GT(theme.getTitleWidth("Korvel"), 0.0f);
+}
+
+//==============================================================================
+// Brushed-steel texture
+
+TEST(SteelTexture, IsALightBlueGreyTileOf350Pixels)
+{
+    const auto tile = texture();
+    ASSERT_TRUE(tile.isValid());
+    EXPECT_EQ(tile.getWidth(), 350);
+    EXPECT_EQ(tile.getHeight(), 350);
+
+    double red = 0, green = 0, blue = 0;
+    for (int y = 0; y < tile.getHeight(); ++y)
+        for (int x = 0; x < tile.getWidth(); ++x)
+        {
+            const auto c = tile.getPixelAt(x, y);
+            ASSERT_EQ(c.getAlpha(), 255);
+            red += c.getRed();
+            green += c.getGreen();
+            blue += c.getBlue();
+        }
+    const double n = 350.0 * 350.0;
+    EXPECT_GT(green / n, 170.0) << "light";
+    EXPECT_LT(green / n, 235.0) << "not white";
+    EXPECT_GT(blue / n, red / n + 5.0) << "blue-grey";
+}
+
+// Brushed: neighbours along a row are much closer than neighbours down a column. Seamless: the
+// step across the tile's wrap-around is no larger than an ordinary step inside the tile.
+TEST(SteelTexture, HasHorizontalStreaksAndNoSeamWhereItRepeats)
+{
+    const auto tile = texture();
+    ASSERT_TRUE(tile.isValid());
+    const int size = tile.getWidth();
+    const auto level = [&tile](int x, int y) { return (double)tile.getPixelAt(x, y).getGreen(); };
+
+    // Mean absolute step between column x and x + 1 (wrapping), and between row y and y + 1.
+    const auto columnStep = [&](int x)
+    {
+        double sum = 0;
+        for (int y = 0; y < size; ++y)
+            sum += std::abs(level(x, y) - level((x + 1) % size, y));
+        return sum / size;
+    };
+    const auto rowStep = [&](int y)
+    {
+        double sum = 0;
+        for (int x = 0; x < size; ++x)
+            sum += std::abs(level(x, y) - level(x, (y + 1) % size));
+        return sum / size;
+    };
+    double meanColumnStep = 0, meanRowStep = 0, largestColumnStep = 0, largestRowStep = 0;
+    for (int i = 0; i < size - 1; ++i)
+    {
+        meanColumnStep += columnStep(i) / (size - 1);
+        meanRowStep += rowStep(i) / (size - 1);
+        largestColumnStep = std::max(largestColumnStep, columnStep(i));
+        largestRowStep = std::max(largestRowStep, rowStep(i));
+    }
+
+    EXPECT_LT(meanColumnStep * 3.0, meanRowStep);
+    EXPECT_LE(columnStep(size - 1), largestColumnStep);
+    EXPECT_LE(rowStep(size - 1), largestRowStep);
+}
+
+TEST(SteelThemeBackground, TilesTheTextureFromTheComponentsOrigin)
+{
+    SteelTheme theme;
+    const auto tile = texture();
+    ASSERT_TRUE(tile.isValid());
+
+    // Painted with the component's origin at (37, 11) of the image: the tiling follows the
+    // component, not the image, and fills exactly the asked rectangle.
+    const int ox = 37, oy = 11, width = 760, height = 400;
+    const auto image = render(ox + width + 5, oy + height + 5,
+                              [&](juce::Graphics& g)
+                              {
+                                  g.setOrigin(ox, oy);
+                                  theme.paintBackground(g, width, height);
+                              });
+
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const int u = x - ox, v = y - oy;
+            const bool inside = u >= 0 && v >= 0 && u < width && v < height;
+            const auto expected =
+                inside ? tile.getPixelAt(u % 350, v % 350) : juce::Colours::transparentBlack;
+            ASSERT_EQ(image.getPixelAt(x, y), expected) << "at " << u << ", " << v;
+        }
+}
+
+TEST(SteelThemeBackground, WithoutItsTextureFillsWithAPlainLightColour)
+{
+    SteelThemeWithoutArtwork theme;
+    const auto image = render(40, 30, [&](juce::Graphics& g) { theme.paintBackground(g, 40, 30); });
+    const auto first = image.getPixelAt(0, 0);
+    EXPECT_EQ(first.getAlpha(), 255);
+    EXPECT_GT(first.getPerceivedBrightness(), 0.6f);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(image.getPixelAt(x, y), first);
+}
+
+//==============================================================================
+// Header
+
+class SteelThemeHeader : public ::testing::TestWithParam<int>
+{
+};
+
+// The bar is white; the waves fill the lower part of (120, 8, width - 118, 32) and so run two
+// pixels beyond the header's right edge at every width.
+TEST_P(SteelThemeHeader, IsWhiteWithWavesFromX120ToTwoPixelsBeyondItsEdge)
+{
+    const int width = GetParam();
+    SteelTheme theme;
+    const auto image =
+        render(width + 10, 50, [&](juce::Graphics& g) { theme.paintHeaderBackground(g, width, 40, {}); });
+
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < 8; ++y)
+            ASSERT_EQ(image.getPixelAt(x, y), juce::Colours::white) << x << ", " << y;
+    for (int y = 0; y < 40; ++y)
+        ASSERT_EQ(image.getPixelAt(119, y), juce::Colours::white) << "left of the waves, y " << y;
+
+    EXPECT_TRUE(isWaveGreen(image.getPixelAt(122, 38)));
+    EXPECT_TRUE(isWaveGreen(image.getPixelAt(width - 1, 38)));
+    // Beyond the white bar the waves lie on nothing, at their opacity of 0.8.
+    const auto beyond = image.getPixelAt(width + 1, 38);
+    EXPECT_TRUE(near(beyond.withAlpha(1.0f), juce::Colour(0xffe0f1e5))) << "waves reach two pixels further";
+    EXPECT_NEAR(beyond.getAlpha(), 204, 2);
+    for (int y = 0; y < 50; ++y)
+        ASSERT_EQ(image.getPixelAt(width + 3, y).getAlpha(), 0) << "nothing beyond, y " << y;
+    for (int x = 0; x < width + 10; ++x)
+        ASSERT_EQ(image.getPixelAt(x, 45).getAlpha(), 0) << "nothing below the bar, x " << x;
+}
+
+INSTANTIATE_TEST_SUITE_P(AtSeveralWidths, SteelThemeHeader, ::testing::Values(320, 641, 800, 1234));
+
+TEST(SteelThemeHeaderTitle, IsBlackFromX120WithinTheMeasuredWidth)
+{
+    SteelTheme theme;
+    const juce::String title("Korvel");
+    const auto image =
+        render(800, 40, [&](juce::Graphics& g) { theme.paintHeaderBackground(g, 800, 40, title); });
+
+    const auto [first, last] = darkColumns(image);
+    ASSERT_GE(first, 120);
+    EXPECT_LE(first, 124);
+    EXPECT_LE(last, 120 + (int)std::ceil(theme.getTitleWidth(title)));
+    EXPECT_GT(last, 120 + (int)(0.7f * theme.getTitleWidth(title)));
+}
+
+TEST(SteelThemeHeaderTitle, IsCutShortWithinWidthLess200)
+{
+    SteelTheme theme;
+    const juce::String title("An extraordinarily long plug-in title that cannot fit");
+    const int width = 420;
+    ASSERT_GT(theme.getTitleWidth(title), (float)(width - 200));
+    const auto image =
+        render(width, 40, [&](juce::Graphics& g) { theme.paintHeaderBackground(g, width, 40, title); });
+
+    const auto [first, last] = darkColumns(image);
+    EXPECT_GE(first, 120);
+    EXPECT_LT(last, 120 + width - 200);
+}
+
+TEST(SteelThemeHeader, WithoutItsDrawingShowsOnlyWhiteAndTheTitle)
+{
+    SteelThemeWithoutArtwork theme;
+    const auto image =
+        render(600, 40, [&](juce::Graphics& g) { theme.paintHeaderBackground(g, 600, 40, "Korvel"); });
+    bool anyDark = false;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 600; ++x)
+        {
+            const auto c = image.getPixelAt(x, y);
+            ASSERT_FALSE(isWaveGreen(c)) << x << ", " << y;
+            ASSERT_EQ(c.getAlpha(), 255);
+            anyDark = anyDark || isDark(c);
+        }
+    EXPECT_TRUE(anyDark);
+}
+
+TEST(SteelThemeHeader, NarrowerThanItsTitleAreaStillPaintsSafely)
+{
+    SteelTheme theme;
+    for (int width : {0, 1, 100, 119, 150, 199})
+    {
+        const auto image =
+            render(220, 40, [&](juce::Graphics& g) { theme.paintHeaderBackground(g, width, 40, "Korvel"); });
+        for (int x = 0; x < width; ++x)
+            ASSERT_EQ(image.getPixelAt(x, 2), juce::Colours::white) << "width " << width;
+        ASSERT_EQ(image.getPixelAt(width + 3, 2).getAlpha(), 0) << "width " << width;
+    }
+}
+
+//==============================================================================
+// Drawing primitives
+
+struct GlassCase
+{
+    const char* name;
+    float w, h, thickness;
+    bool drawsSomething;
+};
+
+class SteelThemeGlassRect : public ::testing::TestWithParam<GlassCase>
+{
+};
+
+TEST_P(SteelThemeGlassRect, DrawsOnlyWhenTheOutlineIsThinnerThanTheShorterSide)
+{
+    const auto p = GetParam();
+    const auto image = render(
+        40, 40,
+        [&](juce::Graphics& g)
+        { SteelTheme::drawGlassRect(g, 2.0f, 3.0f, p.w, p.h, 1.0f, juce::Colour(0xffd2691e), p.thickness); });
+    EXPECT_EQ(!isBlank(image), p.drawsSomething);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SteelThemeGlassRect,
+                         ::testing::Values(GlassCase{"OutlineAsThickAsTheHeight", 20, 10, 10, false},
+                                           GlassCase{"OutlineAsThickAsTheWidth", 10, 20, 10, false},
+                                           GlassCase{"OutlineThickerThanTheShorterSide", 20, 10, 12, false},
+                                           GlassCase{"OutlineJustThinner", 20, 10, 9.5f, true},
+                                           GlassCase{"ThinOutline", 20, 10, 0.3f, true},
+                                           GlassCase{"ZeroWidth", 0, 10, 0.3f, false},
+                                           GlassCase{"NotANumberWidth", NAN, 10, 0.3f, false}),
+                         [](const auto& entry) { return std::string(entry.param.name); });
+
+// Raised: strongest at the bottom and right. Sunken: strongest at the top and left.
+TEST(SteelThemePrimitives, BevelIsStrongestBottomRightAndEngravingTopLeft)
+{
+    const auto red = juce::Colours::red;
+    const auto bevel =
+        render(60, 60, [&](juce::Graphics& g) { SteelTheme::drawBevelRect(g, 5, 5, 50, 50, 3, red, 0.7f); });
+    const auto engraved = render(
+        60, 60, [&](juce::Graphics& g) { SteelTheme::drawEngravedRect(g, 5, 5, 50, 50, 3, red, 0.7f); });
+
+    const auto alphaAt = [](const juce::Image& i, int x, int y) { return i.getPixelAt(x, y).getAlpha(); };
+    EXPECT_GT(alphaAt(bevel, 50, 50), alphaAt(bevel, 10, 10) + 60);
+    EXPECT_GT(alphaAt(engraved, 10, 10), alphaAt(engraved, 50, 50) + 60);
+}
+
+TEST(SteelThemePrimitives, EmptyOrInvalidRectanglesDrawNothing)
+{
+    const auto c = juce::Colours::red;
+    for (const auto& [w, h] : std::vector<std::pair<float, float>>{
+             {0, 10}, {10, 0}, {-5, 10}, {0.5f, 10}, {NAN, 10}, {INFINITY, INFINITY}})
+    {
+        const auto image = render(30, 30,
+                                  [&](juce::Graphics& g)
+                                  {
+                                      SteelTheme::drawBevelRect(g, 2, 2, w, h, 3, c, 1);
+                                      SteelTheme::drawEngravedRect(g, 2, 2, w, h, 3, c, 1);
+                                      SteelTheme::drawEngravedEllipse(g, 2, 2, w, h, c, 1);
+                                      SteelTheme::drawGlassRect(g, 2, 2, w, h, 3, c, 0.3f);
+                                  });
+        EXPECT_TRUE(isBlank(image)) << w << " x " << h;
+    }
+}
+
+//==============================================================================
+// Buttons
+
+struct ButtonCase
+{
+    const char* name;
+    bool pressed, mouseOver, enabled;
+    int connectedEdges;
+    float thickness; // the outline the theme should use
+};
+
+class SteelThemeButton : public ::testing::TestWithParam<ButtonCase>
+{
+};
+
+// Reference: the face drawn by the primitives, with each edge inset by half the outline or by
+// 0.1 where the button meets a neighbour.
+TEST_P(SteelThemeButton, IsBevelledWhenUpAndEngravedWhenPressed)
+{
+    const auto p = GetParam();
+    SteelTheme theme;
+    juce::TextButton button("b");
+    button.setSize(80, 24);
+    button.setEnabled(p.enabled);
+    button.setConnectedEdges(p.connectedEdges);
+    const auto face = juce::Colours::white;
+
+    const auto drawn = render(80, 24,
+                              [&](juce::Graphics& g)
+                              { theme.drawButtonBackground(g, button, face, p.mouseOver, p.pressed); });
+
+    const float half = 0.5f * p.thickness;
+    const auto inset = [&](int flag) { return (p.connectedEdges & flag) != 0 ? 0.1f : half; };
+    const float left = inset(juce::Button::ConnectedOnLeft), right = inset(juce::Button::ConnectedOnRight);
+    const float top = inset(juce::Button::ConnectedOnTop), bottom = inset(juce::Button::ConnectedOnBottom);
+    auto colour = face.withMultipliedSaturation(0.9f);
+    if (p.pressed)
+        colour = colour.contrasting(0.2f);
+    else if (p.mouseOver)
+        colour = colour.contrasting(0.1f);
+    colour = colour.withMultipliedAlpha(p.enabled ? 1.0f : 0.5f);
+    const auto expected =
+        render(80, 24,
+               [&](juce::Graphics& g)
+               {
+                   const float w = 80 - left - right, h = 24 - top - bottom;
+                   if (p.pressed)
+                       SteelTheme::drawEngravedRect(g, left, top, w, h, 3.0f, colour, p.thickness);
+                   else
+                       SteelTheme::drawBevelRect(g, left, top, w, h, 3.0f, colour, p.thickness);
+               });
+
+    EXPECT_TRUE(samePixels(drawn, expected));
+}
+
+constexpr int leftAndRight = juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight;
+constexpr int topAndBottom = juce::Button::ConnectedOnTop | juce::Button::ConnectedOnBottom;
+
+INSTANTIATE_TEST_SUITE_P(
+    States, SteelThemeButton,
+    ::testing::Values(ButtonCase{"Up", false, false, true, 0, 0.7f},
+                      ButtonCase{"UnderTheMouse", false, true, true, 0, 1.2f},
+                      ButtonCase{"Pressed", true, false, true, 0, 1.2f},
+                      ButtonCase{"PressedUnderTheMouse", true, true, true, 0, 1.2f},
+                      ButtonCase{"Disabled", false, false, false, 0, 0.4f},
+                      ButtonCase{"DisabledPressed", true, true, false, 0, 0.4f},
+                      ButtonCase{"ConnectedLeftAndRight", false, false, true, leftAndRight, 0.7f},
+                      ButtonCase{"PressedConnectedTopAndBottom", true, false, true, topAndBottom, 1.2f}),
+    [](const auto& entry) { return std::string(entry.param.name); });
+
+TEST(SteelThemeTickBox, IsRoundForRadioButtonsAndShowsAnOrangeTickWhenTicked)
+{
+    SteelTheme theme;
+    juce::ToggleButton square("square"), radio("radio");
+    radio.setRadioGroupId(3);
+    const auto draw = [&](juce::Component& c, bool ticked)
+    {
+        return render(40, 40,
+                      [&](juce::Graphics& g)
+                      { theme.drawTickBox(g, c, 5, 5, 30, 30, ticked, true, false, false); });
+    };
+
+    // The box is (5, 8, 24, 24): a square box covers its corner, a round one does not.
+    EXPECT_GT(draw(square, false).getPixelAt(7, 10).getAlpha(), 0);
+    EXPECT_EQ(draw(radio, false).getPixelAt(7, 10).getAlpha(), 0);
+
+    for (auto* button : {&square, &radio})
+    {
+        const auto centre = draw(*button, true).getPixelAt(17, 20);
+        EXPECT_GT(centre.getRed(), centre.getBlue() + 40) << button->getName();
+        EXPECT_FALSE(samePixels(draw(*button, true), draw(*button, false))) << button->getName();
+    }
+}
+
+//==============================================================================
+// Sliders
+
+class SteelThemeRotary : public ::testing::Test
+{
+protected:
+    static constexpr float start = -2.5f, end = 2.5f;
+
+    SteelThemeRotary() { slider.setSize(100, 100); }
+
+    juce::Image draw(float position)
+    {
+        return render(100, 100,
+                      [&](juce::Graphics& g)
+                      { theme.drawRotarySlider(g, 0, 0, 100, 100, position, start, end, slider); });
+    }
+
+    // A point on the ring (radius 48, inner proportion 0.7) at the given angle; 0 is up, clockwise.
+    static juce::Point<int> ringPoint(float angle)
+    {
+        const double r = 0.85 * 48.0;
+        return {(int)std::lround(50.0 + std::sin(angle) * r), (int)std::lround(50.0 - std::cos(angle) * r)};
+    }
+
+    static juce::Colour at(const juce::Image& image, juce::Point<int> p)
+    {
+        return image.getPixelAt(p.x, p.y);
+    }
+
+    SteelTheme theme;
+    juce::Slider slider{juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox};
+    ScopedLookAndFeel themed{slider, theme};
+};
+
+TEST_F(SteelThemeRotary, FillsTheValueArcOrangeBrownAndTheRestFaintly)
+{
+    const auto image = draw(0.5f);
+    EXPECT_TRUE(near(at(image, ringPoint(-1.25f)), juce::Colour(0xffd2691e).withAlpha(0.7f)));
+    EXPECT_TRUE(near(at(image, ringPoint(1.25f)), juce::Colours::black.withAlpha(0.1f)));
+    EXPECT_EQ(at(image, ringPoint(3.1f)).getAlpha(), 0) << "the gap below the ring stays empty";
+}
+
+TEST_F(SteelThemeRotary, DisabledDrawsAGreyArcAndPointerButKeepsTheKnob)
+{
+    const auto enabled = draw(1.0f);
+    slider.setEnabled(false);
+    const auto disabled = draw(1.0f);
+
+    EXPECT_TRUE(near(at(disabled, ringPoint(0.0f)), juce::Colour(0x80808080)));
+
+    // The pointer at angle `end`, 0.45 of the radius out from the centre.
+    const juce::Point<int> pointer{(int)std::lround(50 + std::sin(end) * 0.45 * 48),
+                                   (int)std::lround(50 - std::cos(end) * 0.45 * 48)};
+    const auto enabledPointer = at(enabled, pointer), disabledPointer = at(disabled, pointer);
+    EXPECT_GT(enabledPointer.getRed(), enabledPointer.getBlue() + 40);
+    EXPECT_LT(std::abs(disabledPointer.getRed() - disabledPointer.getBlue()), 12);
+
+    // The knob's face away from the pointer is the same grey either way.
+    EXPECT_EQ(at(enabled, {50, 40}), at(disabled, {50, 40}));
+}
+
+TEST(SteelThemeLinearSlider, DrawsAnOrangeBrownThumbCentredOnThePosition)
+{
+    SteelTheme theme;
+    juce::Slider slider(juce::Slider::LinearHorizontal, juce::Slider::NoTextBox);
+    const ScopedLookAndFeel themed(slider, theme);
+    slider.setSize(200, 30);
+    const auto image = render(200, 30,
+                              [&](juce::Graphics& g) {
+                                  theme.drawLinearSliderThumb(g, 10, 0, 180, 30, 100.0f, 0, 0,
+                                                              juce::Slider::LinearHorizontal, slider);
+                              });
+
+    int first = -1, last = -1;
+    for (int x = 0; x < 200; ++x)
+        if (image.getPixelAt(x, 15).getAlpha() > 0)
+        {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    ASSERT_GE(first, 0);
+    EXPECT_NEAR(0.5 * (first + last + 1), 100.0, 1.0);
+    const auto centre = image.getPixelAt(100, 15);
+    EXPECT_GT(centre.getRed(), centre.getGreen());
+    EXPECT_GT(centre.getGreen(), centre.getBlue());
+}
+
+//==============================================================================
+// Group box
+
+TEST(SteelThemeGroupBox, CentresItsTitleInTheTabWhateverTheJustification)
+{
+    SteelTheme theme;
+    juce::GroupComponent group("group", "Thresholds");
+    const ScopedLookAndFeel themed(group, theme);
+    group.setSize(200, 120);
+    const auto draw = [&](juce::Justification j)
+    {
+        return render(200, 120,
+                      [&](juce::Graphics& g)
+                      { theme.drawGroupComponentOutline(g, 200, 120, "Thresholds", j, group); });
+    };
+    const auto centred = draw(juce::Justification::centred);
+    EXPECT_TRUE(samePixels(centred, draw(juce::Justification::left)));
+    EXPECT_TRUE(samePixels(centred, draw(juce::Justification::right)));
+
+    // The tab and the body are translucent white; the title sits midway along the tab.
+    const juce::Font font(14.0f, juce::Font::bold);
+    const float tabW = font.getStringWidthFloat("Thresholds") + 24.0f, tabH = font.getHeight() + 12.0f;
+    EXPECT_EQ(centred.getPixelAt(3, (int)tabH / 2), juce::Colour(0x40ffffff));
+    EXPECT_EQ(centred.getPixelAt(100, 100), juce::Colour(0x40ffffff));
+    EXPECT_EQ(centred.getPixelAt((int)tabW + 4, 4).getAlpha(), 0) << "beside the tab";
+    const auto [first, last] = darkColumns(centred);
+    EXPECT_NEAR(0.5 * (first + last + 1), 0.5 * tabW, 1.5);
+}
