@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <thread>
@@ -15,7 +16,8 @@ using vesk::audio::Korvelper;
 using vesk::audio::Signal32;
 
 // Runs under ThreadSanitizer in CI: the audio thread processes blocks while a message thread writes
-// parameters (notifying a listener) and another reads values, latency and histograms.
+// parameters (notifying a listener), another reads values, latency and histograms, and a third
+// changes the format and resets as a host's preparation would.
 TEST(EngineConcurrency, ParameterWritesAndReadsDuringProcessingAreSafe)
 {
     Korvelper engine;
@@ -55,20 +57,40 @@ TEST(EngineConcurrency, ParameterWritesAndReadsDuringProcessingAreSafe)
                 {
                     EXPECT_TRUE(std::isfinite(in.getReadChannelPtr(0)[0]));
                 }
-                EXPECT_EQ(engine.getProcessingInfo().latencySamples, 640);
+                const int latency = engine.getProcessingInfo().latencySamples;
+                EXPECT_TRUE(latency == 640 || latency == 1280) << latency;
                 reads.fetch_add(1);
             }
         });
 
+    std::thread preparer(
+        [&]
+        {
+            for (int round = 0; !done.load(); ++round)
+            {
+                AudioFormat next = format;
+                next.sampleRate = round % 2 == 0 ? 16000.0 : 8000.0;
+                engine.setFormat(next, next);
+                engine.reset();
+                engine.detectThresholds();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+
     const Signal32 block(2, 256, 0.25f);
-    long released = 0;
     for (int i = 0; i < 300; ++i)
-        released += engine.process(block, i % 2 == 0).numSamples;
+    {
+        const Signal32 output = engine.process(block, i % 2 == 0);
+        ASSERT_EQ(output.numChannels, 2);
+        for (int c = 0; c < 2; ++c)
+            for (int s = 0; s < output.numSamples; ++s)
+                ASSERT_TRUE(std::isfinite(output.getReadChannelPtr(c)[s]));
+    }
     done.store(true);
     writer.join();
     reader.join();
+    preparer.join();
 
-    EXPECT_GT(released, 0);
     EXPECT_GT(reads.load(), 0);
     EXPECT_FALSE(listener.parameterChanges.empty());
 }

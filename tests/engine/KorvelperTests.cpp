@@ -224,3 +224,50 @@ TEST(Korvelper, AcceptingAFormatKeepsTheHistograms)
     engine.getHistograms(in, out);
     EXPECT_EQ(in.numSamples, Korvelper::histogramBins);
 }
+
+TEST(Korvelper, WindowsSumToOneAndMultiplyToACentredHalfFrameHannOverTheFrameLength)
+{
+    struct Windows : Korvelper
+    {
+        const Signal32& analysis() const { return analysisWindow; }
+        const Signal32& synthesis() const { return synthesisWindow; }
+    };
+    for (double rate : {8000.0, 44100.0})
+    {
+        Windows engine;
+        ASSERT_TRUE(accept(engine, 2, rate));
+        const int n = engine.getBlockSize();
+        ASSERT_EQ(engine.analysis().numChannels, 2);
+        ASSERT_EQ(engine.synthesis().numSamples, n);
+        for (int c = 0; c < 2; ++c)
+        {
+            double sum = 0.0;
+            for (int i = 0; i < n; ++i)
+                sum += engine.analysis().getReadChannelPtr(c)[i];
+            EXPECT_NEAR(sum, 1.0, 1e-5) << rate;
+
+            const double pi = 3.14159265358979323846;
+            double largestError = 0.0;
+            for (int i = 0; i < n; ++i)
+            {
+                const int k = i - n / 4;
+                const double hann =
+                    (k >= 0 && k < n / 2) ? std::pow(std::sin(pi * (k + 0.5) / (n / 2)), 2) : 0.0;
+                const double product = double(engine.analysis().getReadChannelPtr(c)[i]) *
+                                       engine.synthesis().getReadChannelPtr(c)[i];
+                largestError = std::max(largestError, std::abs(product - hann / n) * n);
+            }
+            EXPECT_LT(largestError, 1e-5) << rate;
+        }
+    }
+}
+
+TEST(Korvelper, AnEmptyBlockWithoutStorageIsHarmless)
+{
+    Korvelper engine;
+    EXPECT_EQ(engine.process(Signal32(), false).numSamples, 0);
+    ASSERT_TRUE(accept(engine, 2, 8000));
+    const Signal32 output = engine.process(Signal32(), false);
+    EXPECT_EQ(output.numChannels, 2);
+    EXPECT_EQ(output.numSamples, 0);
+}
