@@ -1,0 +1,61 @@
+# The VST3 plug-in, Korvel.vst3.
+#
+# juce_add_plugin generates the plug-in definitions (JucePlugin_*) that the framework's VST3 client
+# needs. The JUCE modules themselves are not compiled again: the plug-in links korvel_juce, which
+# already holds them together with the VST3 SDK's implementation files (it is built with
+# JUCE_PLUGINHOST_VST3=1, so the client includes the SDK headers only). What is compiled here is
+# the client's VST3 wrapper and its small utilities file.
+juce_add_plugin(Korvel
+    PRODUCT_NAME "Korvel"
+    PLUGIN_NAME "Vesk Digital Korvel"
+    COMPANY_NAME "Vesk Digital"
+    VERSION "1.8.1"
+    PLUGIN_MANUFACTURER_CODE VESK
+    PLUGIN_CODE VKOR
+    FORMATS VST3
+    VST3_CATEGORIES Fx Restoration
+    IS_SYNTH FALSE
+    NEEDS_MIDI_INPUT FALSE
+    NEEDS_MIDI_OUTPUT FALSE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS FALSE
+    COPY_PLUGIN_AFTER_BUILD FALSE)
+
+target_link_libraries(Korvel PRIVATE korvel_processor)
+# No VST2 state compatibility: the VST2 SDK headers it needs are not part of this JUCE.
+target_compile_definitions(Korvel PUBLIC JUCE_VST3_CAN_REPLACE_VST2=0)
+
+# The module exports its VST3 entry points and nothing else, so its copy of JUCE never binds to
+# a host's own JUCE (or the other way round).
+set(korvel_exports "${CMAKE_CURRENT_BINARY_DIR}/KorvelExports.map")
+file(WRITE "${korvel_exports}"
+    "{\n  global:\n    GetPluginFactory;\n    ModuleEntry;\n    ModuleExit;\n  local:\n    *;\n};\n")
+target_link_options(Korvel_VST3 PRIVATE "LINKER:--version-script=${korvel_exports}")
+set_property(TARGET Korvel_VST3 APPEND PROPERTY LINK_DEPENDS "${korvel_exports}")
+
+# The bundle folder, Korvel.vst3 (the binary sits in Contents/<arch>-linux/ below it).
+set(KORVEL_VST3_BUNDLE "$<TARGET_FILE_DIR:Korvel_VST3>/../.." CACHE INTERNAL "Korvel.vst3, as a generator expression")
+
+# Everything under resources/bundle/ (presets, translations, help pages) goes into
+# Contents/Resources of the bundle, refreshed whenever a file there changes.
+set(korvel_bundle_source "${PROJECT_SOURCE_DIR}/resources/bundle")
+set(korvel_bundle_resources "${KORVEL_VST3_BUNDLE}/Contents/Resources")
+file(GLOB_RECURSE korvel_bundle_files CONFIGURE_DEPENDS "${korvel_bundle_source}/*")
+set(korvel_bundle_copy)
+if(EXISTS "${korvel_bundle_source}")
+    set(korvel_bundle_copy COMMAND "${CMAKE_COMMAND}" -E copy_directory "${korvel_bundle_source}" "${korvel_bundle_resources}")
+endif()
+set(korvel_bundle_stamp "${CMAKE_CURRENT_BINARY_DIR}/korvel_bundle_resources.stamp")
+add_custom_command(OUTPUT "${korvel_bundle_stamp}"
+    COMMAND "${CMAKE_COMMAND}" -E rm -rf "${korvel_bundle_resources}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${korvel_bundle_resources}"
+    ${korvel_bundle_copy}
+    COMMAND "${CMAKE_COMMAND}" -E touch "${korvel_bundle_stamp}"
+    DEPENDS ${korvel_bundle_files}
+    COMMENT "Copying the bundle resources into Korvel.vst3"
+    VERBATIM)
+add_custom_target(korvel_bundle_resources DEPENDS "${korvel_bundle_stamp}")
+add_dependencies(korvel_bundle_resources Korvel_VST3)
+
+# korvel_vst3: the complete bundle, binary and resources.
+add_custom_target(korvel_vst3 ALL DEPENDS Korvel_VST3 korvel_bundle_resources)

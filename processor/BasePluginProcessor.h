@@ -1,0 +1,177 @@
+#pragma once
+
+#include "engine/Processor/BaseAudioProcessor.h"
+#include "engine/Signals/AudioFormat.h"
+#include "engine/Signals/Signal.h"
+#include "engine/Signals/SignalQueue.h"
+#include "engine/Signals/Speakers.h"
+#include "processor/ParameterDescription.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cstdint>
+#include <list>
+#include <memory>
+
+namespace vesk
+{
+// The maker's name: first part of the plug-in's full name and of its folders.
+extern const char* const companyName;
+} // namespace vesk
+
+// The family's host-facing processor: owns one engine, shows the engine's parameters to the host as
+// an index-based list of public parameters (one ParameterDescription each), runs the host's blocks
+// through the engine with its latency compensated, and tells its own listeners (the editor) of
+// parameter changes. Nothing here is specific to one product; the product class adds the public
+// parameters and the editor.
+//
+// No call from the framework lets an exception out: an index outside the list gets a neutral
+// answer (-1, "", 0 or nothing), an engine failure while processing silences the block.
+//
+// Threads: processBlock and processBlockBypassed run on the audio thread, prepareToPlay,
+// releaseResources and isBusesLayoutSupported on the host's user-interface thread while no block
+// runs. setParameter (and so the listener calls) may come on either thread; the other parameter
+// queries, resetParameter and notifyInternalParameterChange on the message thread.
+class BasePlugInProcessor : public juce::AudioProcessor
+{
+public:
+    // How the editor hears of parameter changes. index is a public index, or -1 when any or all
+    // parameters may have changed. Called on the thread that caused the change (the audio thread
+    // too): record the change and act on it on the message thread.
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void parameterChanged(int index) = 0;
+    };
+
+    BasePlugInProcessor(std::shared_ptr<vesk::audio::BaseAudioProcessor> engine, const juce::String& bundleName,
+                        const juce::String& plugInName, juce::uint32 plugInCode, const juce::String& version);
+    ~BasePlugInProcessor() override;
+
+    // --- identity -----------------------------------------------------------------------------
+    // "<company> <plug-in>", e.g. "Vesk Digital Korvel".
+    const juce::String getName() const override;
+    virtual juce::String getShortName() const;
+    std::shared_ptr<vesk::audio::BaseAudioProcessor> getBaseProcessor() const { return baseProcessor; }
+
+    // --- listeners (message thread) -----------------------------------------------------------
+    // Ignores null and a listener already registered.
+    void addListener(Listener* listener);
+    // Removes the registration of that listener, if any; safe from inside parameterChanged.
+    void removeListener(Listener* listener);
+    // The framework's own listeners (the host side) stay reachable beside these.
+    using juce::AudioProcessor::addListener;
+    using juce::AudioProcessor::removeListener;
+
+    // --- public parameters --------------------------------------------------------------------
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
+    int getNumParameters() override;
+    float getParameter(int index) override;
+    void setParameter(int index, float value) override;
+    const juce::String getParameterName(int index) override;
+    const juce::String getParameterText(int index) override;
+    float getParameterDefaultValue(int index) override;
+    const juce::String getInputChannelName(int channel) const override;
+    const juce::String getOutputChannelName(int channel) const override;
+    bool isInputChannelStereoPair(int index) const override;
+    bool isOutputChannelStereoPair(int index) const override;
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+    // Sets the parameter back to its default; with notifyHost the host is told the new value.
+    // The processor's listeners are not called.
+    virtual void resetParameter(int index, bool notifyHost);
+    // Tells the host the current value of the public parameter bound to engine id, after the
+    // caller has written the engine itself. Unknown ids do nothing.
+    void notifyInternalParameterChange(int id);
+    // Lowest public index bound to engine id; -1 when none.
+    int findPublicParameterIndex(int id) const;
+    // Description bound to engine id (lowest public index), or null. Not owned by the caller.
+    ParameterDescription* findPublicParameter(int id) const;
+    // Engine id of a public index; -1 for an index outside the list.
+    int getInternalParameterId(int index) const;
+    // Every public parameter back to its default (except excluded ids), telling nobody.
+    virtual void clearSettings();
+
+    // --- custom preset data hooks -------------------------------------------------------------
+    virtual bool fillCustomDataXmlElement(juce::XmlElement* element);
+    virtual void parseCustomDataXmlElement(juce::XmlElement* element);
+
+    // --- audio path ---------------------------------------------------------------------------
+    void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
+    bool isBusesLayoutSupported(const BusesLayout& layout) const override;
+    // Speaker whose short name equals the abbreviation, ignoring case; the undefined speaker when
+    // none does.
+    static vesk::audio::SpeakerId getSpeakerId(const juce::String& abbreviation);
+    // A format of numChannels channels at sampleRate: the speakers named by the host's
+    // arrangement text (abbreviations separated by blanks) when it names exactly that many,
+    // the default mapping of that channel count otherwise.
+    static vesk::audio::AudioFormat createAudioFormat(int numChannels, const juce::String& arrangement,
+                                                      double sampleRate);
+    // Channel limit of a bus layout: 2 inside a host whose path contains "edius" (any case),
+    // maxChannels otherwise.
+    static int getChannelLimit(const juce::String& hostPath, int maxChannels);
+    // Equal input and output sets of 1 to channelLimit channels, one bus each way.
+    static bool isLayoutWithinLimit(const BusesLayout& layout, int channelLimit);
+
+    // --- fixed answers ------------------------------------------------------------------------
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool silenceInProducesSilenceOut() const override { return false; }
+
+    // --- programs and state (one program and an empty state until presets are wired in) -------
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram(int index) override;
+    const juce::String getProgramName(int index) override;
+    void changeProgramName(int index, const juce::String& newName) override;
+    void getStateInformation(juce::MemoryBlock& destData) override;
+    void setStateInformation(const void* data, int sizeInBytes) override;
+
+protected:
+    // Calls parameterChanged(index) on every listener, the last registered first.
+    void callListeners(int index);
+    // Whether engine writes should notify the engine's listeners: only while no editor is open.
+    bool shouldNotifyEngine() const;
+
+    // Runs one host block through the engine; bypassed skips only the engine's repair.
+    void internalProcess(juce::AudioBuffer<float>& buffer, bool bypassed);
+
+    juce::Array<Listener*> listeners;
+    juce::String plugInName;
+    juce::uint32 plugInCode = 0;
+    juce::String bundleName;
+    juce::String version;
+    // Engine latency and additional latency last taken from the engine.
+    std::int32_t latencySamples = 0;
+    std::int32_t additionalLatencySamples = 0;
+    // The public parameters; the position is the public index.
+    juce::OwnedArray<ParameterDescription> parameterDescriptions;
+    // Engine ids that clearSettings and preset import leave alone.
+    juce::Array<int> excludedParameterIds;
+    std::shared_ptr<vesk::audio::BaseAudioProcessor> baseProcessor;
+    // Largest channel count of a bus layout.
+    std::int32_t maxNumChannels = 8;
+    std::int32_t currentProgram = 0;
+    // Delays the engine's output by its latency and re-blocks it to the host's block sizes.
+    vesk::audio::SignalQueue<vesk::audio::Signal32> outputQueue;
+
+private:
+    void primeOutputQueue();
+    void takeLatencyFromEngine(bool reprimeOnChange);
+
+    // Guards the listener list: the audio thread may call the listeners while the editor registers
+    // or leaves on the message thread. Recursive, so a listener may remove itself during its call.
+    juce::CriticalSection listenerLock;
+    // Formats last handed to the engine.
+    vesk::audio::AudioFormat engineInputFormat;
+    vesk::audio::AudioFormat engineOutputFormat;
+
+    JUCE_DECLARE_NON_COPYABLE(BasePlugInProcessor)
+};

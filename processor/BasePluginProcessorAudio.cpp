@@ -1,0 +1,204 @@
+// The audio side of BasePlugInProcessor: preparing the engine for the host's rate and speakers,
+// running host blocks through it with its latency compensated, and the bus layouts on offer.
+
+#include "processor/BasePluginProcessor.h"
+
+#include "processor/NoThrow.h"
+
+#include <algorithm>
+#include <exception>
+#include <iostream>
+
+namespace
+{
+bool sameFormat(const vesk::audio::AudioFormat& a, const vesk::audio::AudioFormat& b)
+{
+    // A NaN rate never equals anything, so it always counts as a change.
+    return a.sampleRate == b.sampleRate && a.channelMapping == b.channelMapping;
+}
+
+juce::String arrangementText(const juce::AudioProcessor::Bus* bus)
+{
+    return bus != nullptr ? bus->getCurrentLayout().getSpeakerArrangementAsString() : juce::String();
+}
+
+// Copies the result into the host's channels; channels or samples the result lacks become silence.
+void writeResult(const vesk::audio::Signal32& result, juce::AudioBuffer<float>& buffer, int numChannels)
+{
+    const int n = buffer.getNumSamples();
+    for (int c = 0; c < numChannels; ++c)
+    {
+        const int available = c < result.numChannels ? std::min(n, static_cast<int>(result.numSamples)) : 0;
+        if (available > 0)
+            buffer.copyFrom(c, 0, result.getReadChannelPtr(c), available);
+        if (available < n)
+            buffer.clear(c, available, n - available);
+    }
+}
+} // namespace
+
+vesk::audio::SpeakerId BasePlugInProcessor::getSpeakerId(const juce::String& abbreviation)
+{
+    const auto wanted = abbreviation.toUpperCase().toStdString();
+    for (int id = 0; id <= 19; ++id)
+    {
+        const auto speaker = static_cast<vesk::audio::SpeakerId>(id);
+        if (vesk::audio::SpeakerDescription(speaker).shortName == wanted)
+            return speaker;
+    }
+    return static_cast<vesk::audio::SpeakerId>(0);
+}
+
+vesk::audio::AudioFormat BasePlugInProcessor::createAudioFormat(int numChannels, const juce::String& arrangement,
+                                                                double sampleRate)
+{
+    vesk::audio::AudioFormat format;
+    format.createDefaultChannelMapping(numChannels);
+    format.sampleRate = sampleRate;
+
+    juce::StringArray pieces;
+    pieces.addTokens(arrangement, " ", "");
+    if (pieces.size() == numChannels)
+        for (int c = 0; c < numChannels; ++c)
+            format.channelMapping[static_cast<size_t>(c)] = getSpeakerId(pieces[c]);
+    return format;
+}
+
+int BasePlugInProcessor::getChannelLimit(const juce::String& hostPath, int maxChannels)
+{
+    return hostPath.containsIgnoreCase("edius") ? 2 : maxChannels;
+}
+
+bool BasePlugInProcessor::isLayoutWithinLimit(const BusesLayout& layout, int channelLimit)
+{
+    if (layout.inputBuses.size() > 1 || layout.outputBuses.size() > 1)
+        return false;
+    const auto input = layout.getMainInputChannelSet();
+    const auto output = layout.getMainOutputChannelSet();
+    if (input.isDisabled() || output.isDisabled() || input != output)
+        return false;
+    return input.size() <= channelLimit;
+}
+
+bool BasePlugInProcessor::isBusesLayoutSupported(const BusesLayout& layout) const
+{
+    return callWithoutThrowing(false, [&] {
+        const auto hostPath = juce::File::getSpecialLocation(juce::File::hostApplicationPath).getFullPathName();
+        return isLayoutWithinLimit(layout, getChannelLimit(hostPath, maxNumChannels));
+    });
+}
+
+void BasePlugInProcessor::primeOutputQueue()
+{
+    outputQueue.clear();
+    // The engine's latency in silence ahead of its output keeps every host block full.
+    if (latencySamples > 0)
+        outputQueue.add(vesk::audio::Signal32(getTotalNumOutputChannels(), latencySamples, 0.0f));
+}
+
+void BasePlugInProcessor::takeLatencyFromEngine(bool reprimeOnChange)
+{
+    const auto info = baseProcessor->getProcessingInfo();
+    if (info.latencySamples == latencySamples && info.additionalLatencySamples == additionalLatencySamples)
+        return;
+    const bool engineLatencyChanged = info.latencySamples != latencySamples;
+    latencySamples = info.latencySamples;
+    additionalLatencySamples = info.additionalLatencySamples;
+    setLatencySamples(latencySamples + additionalLatencySamples);
+    // Queued output is dropped: the output jumps once, then lines up with the new latency.
+    if (engineLatencyChanged && reprimeOnChange)
+        primeOutputQueue();
+}
+
+void BasePlugInProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    callWithoutThrowing([&] {
+        baseProcessor->maximumBlockSize = maximumExpectedSamplesPerBlock;
+
+        const auto input = createAudioFormat(getMainBusNumInputChannels(), arrangementText(getBus(true, 0)), sampleRate);
+        const auto output = createAudioFormat(getMainBusNumOutputChannels(), arrangementText(getBus(false, 0)), sampleRate);
+        if (!sameFormat(input, engineInputFormat) || !sameFormat(output, engineOutputFormat))
+        {
+            // The engine stores the pair even when it refuses it; it then keeps its old set-up.
+            engineInputFormat = input;
+            engineOutputFormat = output;
+            baseProcessor->setFormat(input, output);
+        }
+        baseProcessor->reset();
+
+        const auto info = baseProcessor->getProcessingInfo();
+        latencySamples = info.latencySamples;
+        additionalLatencySamples = info.additionalLatencySamples;
+        setLatencySamples(latencySamples + additionalLatencySamples);
+        primeOutputQueue();
+    });
+}
+
+void BasePlugInProcessor::releaseResources()
+{
+}
+
+void BasePlugInProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    internalProcess(buffer, false);
+}
+
+void BasePlugInProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    internalProcess(buffer, true);
+}
+
+void BasePlugInProcessor::internalProcess(juce::AudioBuffer<float>& buffer, bool bypassed)
+{
+    // Flush-to-zero and denormals-are-zero for the whole block; the previous mode comes back on
+    // every way out.
+    const juce::ScopedNoDenormals noDenormals;
+
+    const int n = buffer.getNumSamples();
+    if (n < 1)
+        return;
+
+    const int numInputs = std::min(getTotalNumInputChannels(), buffer.getNumChannels());
+    const int numOutputs = std::min(getTotalNumOutputChannels(), buffer.getNumChannels());
+    try
+    {
+        takeLatencyFromEngine(true);
+
+        vesk::audio::Signal32 input(numInputs, n);
+        for (int c = 0; c < numInputs; ++c)
+            std::copy_n(buffer.getReadPointer(c), n, input.getWriteChannelPtr(c));
+
+        vesk::audio::Signal32 engineOutput;
+        try
+        {
+            engineOutput = baseProcessor->process(input, bypassed);
+        }
+        catch (const std::exception& error)
+        {
+            // The one log of the plug-in: the engine's message, as it is.
+            std::cerr << error.what() << std::flush;
+            buffer.clear();
+            return;
+        }
+
+        vesk::audio::Signal32 result;
+        if (latencySamples > 0)
+        {
+            outputQueue.add(engineOutput);
+            if (outputQueue.numSamples >= n)
+                result = outputQueue.get(n);
+            else
+                result = vesk::audio::Signal32(numOutputs, n, 0.0f);
+        }
+        else
+            result = engineOutput;
+
+        writeResult(result, buffer, numOutputs);
+    }
+    catch (...)
+    {
+        // Anything else (an allocation that failed, an engine throwing something unexpected)
+        // silences the block rather than reaching the host.
+        buffer.clear();
+    }
+}

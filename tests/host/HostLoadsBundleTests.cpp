@@ -1,0 +1,154 @@
+#include "tests/host/HostedKorvel.h"
+
+#include <random>
+
+juce::ScopedJuceInitialiser_GUI* HostedKorvel::juceRuntime = nullptr;
+juce::KnownPluginList* HostedKorvel::knownPlugins = nullptr;
+
+namespace
+{
+using Set = juce::AudioChannelSet;
+
+TEST_F(HostedKorvel, TheFactoryOffersOneRestorationEffectFromTheMaker)
+{
+    ASSERT_TRUE(juce::File(bundlePath()).isDirectory()) << bundlePath();
+    const auto types = knownPlugins->getTypes();
+    ASSERT_EQ(types.size(), 1);
+    const auto& type = types.getReference(0);
+    EXPECT_EQ(type.name, "Vesk Digital Korvel");
+    EXPECT_EQ(type.manufacturerName, "Vesk Digital");
+    EXPECT_EQ(type.category, "Fx|Restoration");
+    EXPECT_EQ(type.version, "1.8.1");
+    EXPECT_EQ(type.pluginFormatName, "VST3");
+    EXPECT_FALSE(type.isInstrument);
+    EXPECT_EQ(type.numInputChannels, 2);
+    EXPECT_EQ(type.numOutputChannels, 2);
+}
+
+TEST_F(HostedKorvel, ShowsSixParametersAndTheFrameworksBypass)
+{
+    auto instance = createInstance();
+    ASSERT_NE(instance, nullptr);
+    EXPECT_FALSE(instance->acceptsMidi());
+    EXPECT_FALSE(instance->producesMidi());
+
+    struct Expected
+    {
+        const char* name;
+        float normalizedDefault;
+        const char* text;
+    };
+    const Expected expected[] = {
+        {"UpperThreshold", 0.875f, "-6.00 dB"}, {"LowerThreshold", 0.875f, "-6.00 dB"}, {"LinkThresholds", 1.0f, "On"},
+        {"InputGain", 0.8f, "0.00 dB"},         {"OutputGain", 0.8f, "0.00 dB"},        {"QualityFactor", 0.5f, "50.00 %"},
+    };
+    const auto& parameters = instance->getParameters();
+    ASSERT_EQ(parameters.size(), 7);
+    for (int index = 0; index < 6; ++index)
+    {
+        SCOPED_TRACE(index);
+        auto* parameter = parameters[index];
+        EXPECT_EQ(parameter->getName(100), expected[index].name);
+        EXPECT_FLOAT_EQ(parameter->getDefaultValue(), expected[index].normalizedDefault);
+        EXPECT_FLOAT_EQ(parameter->getValue(), expected[index].normalizedDefault);
+        // The transfer to the host may drop trailing blanks.
+        EXPECT_EQ(parameter->getCurrentValueAsText().trimEnd(), expected[index].text);
+        EXPECT_TRUE(parameter->isAutomatable());
+    }
+    ASSERT_NE(instance->getBypassParameter(), nullptr);
+    EXPECT_EQ(instance->getBypassParameter(), parameters[6]);
+}
+
+TEST_F(HostedKorvel, ReportsOneAndAQuarterFramesOfLatency)
+{
+    for (double rate : {44100.0, 48000.0})
+    {
+        auto instance = createInstance(rate, 512);
+        ASSERT_NE(instance, nullptr);
+        instance->prepareToPlay(rate, 512);
+        EXPECT_EQ(instance->getLatencySamples(), 5120) << rate;
+        instance->releaseResources();
+    }
+}
+
+TEST_F(HostedKorvel, BypassedProcessingReturnsTheInputDelayedByTheLatency)
+{
+    auto instance = createInstance(48000.0, 512);
+    ASSERT_NE(instance, nullptr);
+    instance->prepareToPlay(48000.0, 512);
+    const int latency = instance->getLatencySamples();
+    ASSERT_EQ(latency, 5120);
+
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> level(-0.9f, 0.9f);
+    const int total = latency + 4 * 512;
+    juce::AudioBuffer<float> input(2, total);
+    for (int c = 0; c < 2; ++c)
+        for (int k = 0; k < total; ++k)
+            input.setSample(c, k, level(random));
+
+    juce::AudioBuffer<float> block(2, 512);
+    juce::MidiBuffer midi;
+    float worst = 0.0f;
+    for (int start = 0; start < total; start += 512)
+    {
+        for (int c = 0; c < 2; ++c)
+            block.copyFrom(c, 0, input, c, start, 512);
+        instance->processBlockBypassed(block, midi);
+        for (int c = 0; c < 2; ++c)
+            for (int k = 0; k < 512; ++k)
+            {
+                const int source = start + k - latency;
+                const float expected = source >= 0 ? input.getSample(c, source) : 0.0f;
+                worst = std::max(worst, std::abs(block.getSample(c, k) - expected));
+            }
+    }
+    EXPECT_LT(worst, 1e-5f);
+    instance->releaseResources();
+}
+
+TEST_F(HostedKorvel, AParameterSetByTheHostIsReadBack)
+{
+    auto instance = createInstance();
+    ASSERT_NE(instance, nullptr);
+    instance->prepareToPlay(44100.0, 512);
+    auto* inputGain = instance->getParameters()[3];
+    inputGain->setValueNotifyingHost(0.5f);
+
+    juce::AudioBuffer<float> block(2, 512);
+    block.clear();
+    juce::MidiBuffer midi;
+    instance->processBlock(block, midi);
+
+    EXPECT_FLOAT_EQ(inputGain->getValue(), 0.5f);
+    EXPECT_EQ(inputGain->getCurrentValueAsText().trimEnd(), "-18.00 dB");
+    instance->releaseResources();
+}
+
+TEST_F(HostedKorvel, AcceptsEqualLayoutsUpToEightChannelsButNotMonoToStereo)
+{
+    auto instance = createInstance();
+    ASSERT_NE(instance, nullptr);
+    struct Case
+    {
+        const char* name;
+        Set input;
+        Set output;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"stereo", Set::stereo(), Set::stereo(), true},
+        {"mono", Set::mono(), Set::mono(), true},
+        {"5.1", Set::create5point1(), Set::create5point1(), true},
+        {"7.1", Set::create7point1(), Set::create7point1(), true},
+        {"mono to stereo", Set::mono(), Set::stereo(), false},
+    };
+    for (const auto& layoutCase : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add(layoutCase.input);
+        layout.outputBuses.add(layoutCase.output);
+        EXPECT_EQ(instance->checkBusesLayoutSupported(layout), layoutCase.accepted) << layoutCase.name;
+    }
+}
+} // namespace
