@@ -9,6 +9,12 @@ target_link_libraries(korvel_juce
     PUBLIC
         juce::juce_recommended_config_flags)
 
+# Debian's JUCE decodes images with the system's libpng and libjpeg, which JUCE otherwise adds only
+# to its own app and plug-in targets; everything linking the modules needs them.
+if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+    target_link_libraries(korvel_juce PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+endif()
+
 target_compile_definitions(korvel_juce
     PUBLIC
         JUCE_WEB_BROWSER=0

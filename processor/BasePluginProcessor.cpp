@@ -12,13 +12,10 @@ BasePlugInProcessor::BasePlugInProcessor(std::shared_ptr<vesk::audio::BaseAudioP
                                          const juce::String& bundle, const juce::String& name,
                                          juce::uint32 code, const juce::String& versionText)
     : juce::AudioProcessor(BusesProperties()
-                               .withInput("Input", juce::AudioChannelSet::stereo(), false)
-                               .withOutput("Output", juce::AudioChannelSet::stereo(), false))
-    , plugInName(name)
-    , plugInCode(code)
-    , bundleName(bundle)
-    , version(versionText)
-    , baseProcessor(std::move(engine))
+                               .withInput("Input", juce::AudioChannelSet::stereo(), true)
+                               .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
+      plugInName(name), plugInCode(code), bundleName(bundle), version(versionText),
+      baseProcessor(std::move(engine))
 {
 }
 
@@ -77,22 +74,27 @@ int BasePlugInProcessor::getNumParameters()
 
 float BasePlugInProcessor::getParameter(int index)
 {
-    return callWithoutThrowing(-1.0f, [&] {
-        auto* description = parameterDescriptions[index];
-        return description != nullptr ? description->getNormalizedParameterValue() : -1.0f;
-    });
+    return callWithoutThrowing(-1.0f,
+                               [&]
+                               {
+                                   auto* description = parameterDescriptions[index];
+                                   return description != nullptr ? description->getNormalizedParameterValue()
+                                                                 : -1.0f;
+                               });
 }
 
 void BasePlugInProcessor::setParameter(int index, float value)
 {
-    callWithoutThrowing([&] {
-        auto* description = parameterDescriptions[index];
-        if (description == nullptr)
-            return;
-        description->setNormalizedParameterValue(value, shouldNotifyEngine());
-        // The host is not told: the change came from the host.
-        callListeners(index);
-    });
+    callWithoutThrowing(
+        [&]
+        {
+            auto* description = parameterDescriptions[index];
+            if (description == nullptr)
+                return;
+            description->setNormalizedParameterValue(value, shouldNotifyEngine());
+            // The host is not told: the change came from the host.
+            callListeners(index);
+        });
 }
 
 const juce::String BasePlugInProcessor::getParameterName(int index)
@@ -103,29 +105,32 @@ const juce::String BasePlugInProcessor::getParameterName(int index)
 
 const juce::String BasePlugInProcessor::getParameterText(int index)
 {
-    return callWithoutThrowing(juce::String(), [&] {
-        auto* description = parameterDescriptions[index];
-        if (description == nullptr)
-            return juce::String();
-
-        float minimum = 0.0f;
-        float maximum = 0.0f;
-        baseProcessor->getParameterRange(description->internalId, minimum, maximum);
-        const float value = baseProcessor->getParameterValue(description->internalId);
-
-        // A step spanning the whole range marks an on/off switch.
-        juce::String text;
-        if (description->step == maximum - minimum)
-            text = value > 0.5f ? "On" : "Off";
-        else
+    return callWithoutThrowing(
+        juce::String(),
+        [&]
         {
-            char digits[64];
-            std::snprintf(digits, sizeof(digits), "%.2f", static_cast<double>(value));
-            text = digits;
-        }
-        // The unit is part of the value text; the blank comes even without a unit.
-        return text + " " + description->unit;
-    });
+            auto* description = parameterDescriptions[index];
+            if (description == nullptr)
+                return juce::String();
+
+            float minimum = 0.0f;
+            float maximum = 0.0f;
+            baseProcessor->getParameterRange(description->internalId, minimum, maximum);
+            const float value = baseProcessor->getParameterValue(description->internalId);
+
+            // A step spanning the whole range marks an on/off switch.
+            juce::String text;
+            if (description->step == maximum - minimum)
+                text = value > 0.5f ? "On" : "Off";
+            else
+            {
+                char digits[64];
+                std::snprintf(digits, sizeof(digits), "%.2f", static_cast<double>(value));
+                text = digits;
+            }
+            // The unit is part of the value text; the blank comes even without a unit.
+            return text + " " + description->unit;
+        });
 }
 
 float BasePlugInProcessor::getParameterDefaultValue(int index)
@@ -136,25 +141,31 @@ float BasePlugInProcessor::getParameterDefaultValue(int index)
 
 void BasePlugInProcessor::resetParameter(int index, bool notifyHost)
 {
-    callWithoutThrowing([&] {
-        auto* description = parameterDescriptions[index];
-        if (description == nullptr)
-            return;
-        baseProcessor->setParameterValue(description->internalId, description->defaultValue, shouldNotifyEngine());
-        if (notifyHost)
-            sendParamChangeMessageToListeners(findPublicParameterIndex(description->internalId),
-                                              description->getNormalizedParameterValue());
-    });
+    callWithoutThrowing(
+        [&]
+        {
+            auto* description = parameterDescriptions[index];
+            if (description == nullptr)
+                return;
+            baseProcessor->setParameterValue(description->internalId, description->defaultValue,
+                                             shouldNotifyEngine());
+            if (notifyHost)
+                sendParamChangeMessageToListeners(findPublicParameterIndex(description->internalId),
+                                                  description->getNormalizedParameterValue());
+        });
 }
 
 void BasePlugInProcessor::notifyInternalParameterChange(int id)
 {
-    callWithoutThrowing([&] {
-        const int index = findPublicParameterIndex(id);
-        if (index < 0)
-            return;
-        sendParamChangeMessageToListeners(index, parameterDescriptions.getUnchecked(index)->getNormalizedParameterValue());
-    });
+    callWithoutThrowing(
+        [&]
+        {
+            const int index = findPublicParameterIndex(id);
+            if (index < 0)
+                return;
+            sendParamChangeMessageToListeners(
+                index, parameterDescriptions.getUnchecked(index)->getNormalizedParameterValue());
+        });
 }
 
 int BasePlugInProcessor::findPublicParameterIndex(int id) const
@@ -188,9 +199,7 @@ bool BasePlugInProcessor::fillCustomDataXmlElement(juce::XmlElement*)
     return false;
 }
 
-void BasePlugInProcessor::parseCustomDataXmlElement(juce::XmlElement*)
-{
-}
+void BasePlugInProcessor::parseCustomDataXmlElement(juce::XmlElement*) {}
 
 const juce::String BasePlugInProcessor::getInputChannelName(int channel) const
 {
@@ -222,25 +231,17 @@ int BasePlugInProcessor::getCurrentProgram()
     return currentProgram;
 }
 
-void BasePlugInProcessor::setCurrentProgram(int)
-{
-}
+void BasePlugInProcessor::setCurrentProgram(int) {}
 
 const juce::String BasePlugInProcessor::getProgramName(int)
 {
     return {};
 }
 
-void BasePlugInProcessor::changeProgramName(int, const juce::String&)
-{
-}
+void BasePlugInProcessor::changeProgramName(int, const juce::String&) {}
 
-void BasePlugInProcessor::getStateInformation(juce::MemoryBlock&)
-{
-}
+void BasePlugInProcessor::getStateInformation(juce::MemoryBlock&) {}
 
-void BasePlugInProcessor::setStateInformation(const void*, int)
-{
-}
+void BasePlugInProcessor::setStateInformation(const void*, int) {}
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE

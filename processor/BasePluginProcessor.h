@@ -4,7 +4,8 @@
 #include "engine/Signals/AudioFormat.h"
 #include "engine/Signals/Signal.h"
 #include "engine/Signals/SignalQueue.h"
-#include "engine/Signals/Speakers.h"
+#include "engine/Signals/SpeakerDescription.h"
+#include "engine/Signals/SpeakerId.h"
 #include "processor/ParameterDescription.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -45,8 +46,9 @@ public:
         virtual void parameterChanged(int index) = 0;
     };
 
-    BasePlugInProcessor(std::shared_ptr<vesk::audio::BaseAudioProcessor> engine, const juce::String& bundleName,
-                        const juce::String& plugInName, juce::uint32 plugInCode, const juce::String& version);
+    BasePlugInProcessor(std::shared_ptr<vesk::audio::BaseAudioProcessor> engine,
+                        const juce::String& bundleName, const juce::String& plugInName,
+                        juce::uint32 plugInCode, const juce::String& version);
     ~BasePlugInProcessor() override;
 
     // --- identity -----------------------------------------------------------------------------

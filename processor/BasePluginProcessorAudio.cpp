@@ -11,12 +11,6 @@
 
 namespace
 {
-bool sameFormat(const vesk::audio::AudioFormat& a, const vesk::audio::AudioFormat& b)
-{
-    // A NaN rate never equals anything, so it always counts as a change.
-    return a.sampleRate == b.sampleRate && a.channelMapping == b.channelMapping;
-}
-
 juce::String arrangementText(const juce::AudioProcessor::Bus* bus)
 {
     return bus != nullptr ? bus->getCurrentLayout().getSpeakerArrangementAsString() : juce::String();
@@ -40,17 +34,17 @@ void writeResult(const vesk::audio::Signal32& result, juce::AudioBuffer<float>& 
 vesk::audio::SpeakerId BasePlugInProcessor::getSpeakerId(const juce::String& abbreviation)
 {
     const auto wanted = abbreviation.toUpperCase().toStdString();
-    for (int id = 0; id <= 19; ++id)
+    for (int id = 0; id < vesk::audio::numSpeakerIds; ++id)
     {
         const auto speaker = static_cast<vesk::audio::SpeakerId>(id);
         if (vesk::audio::SpeakerDescription(speaker).shortName == wanted)
             return speaker;
     }
-    return static_cast<vesk::audio::SpeakerId>(0);
+    return vesk::audio::SpeakerId::Undefined;
 }
 
-vesk::audio::AudioFormat BasePlugInProcessor::createAudioFormat(int numChannels, const juce::String& arrangement,
-                                                                double sampleRate)
+vesk::audio::AudioFormat
+BasePlugInProcessor::createAudioFormat(int numChannels, const juce::String& arrangement, double sampleRate)
 {
     vesk::audio::AudioFormat format;
     format.createDefaultChannelMapping(numChannels);
@@ -82,10 +76,14 @@ bool BasePlugInProcessor::isLayoutWithinLimit(const BusesLayout& layout, int cha
 
 bool BasePlugInProcessor::isBusesLayoutSupported(const BusesLayout& layout) const
 {
-    return callWithoutThrowing(false, [&] {
-        const auto hostPath = juce::File::getSpecialLocation(juce::File::hostApplicationPath).getFullPathName();
-        return isLayoutWithinLimit(layout, getChannelLimit(hostPath, maxNumChannels));
-    });
+    return callWithoutThrowing(
+        false,
+        [&]
+        {
+            const auto hostPath =
+                juce::File::getSpecialLocation(juce::File::hostApplicationPath).getFullPathName();
+            return isLayoutWithinLimit(layout, getChannelLimit(hostPath, maxNumChannels));
+        });
 }
 
 void BasePlugInProcessor::primeOutputQueue()
@@ -112,31 +110,34 @@ void BasePlugInProcessor::takeLatencyFromEngine(bool reprimeOnChange)
 
 void BasePlugInProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    callWithoutThrowing([&] {
-        baseProcessor->maximumBlockSize = maximumExpectedSamplesPerBlock;
-
-        const auto input = createAudioFormat(getMainBusNumInputChannels(), arrangementText(getBus(true, 0)), sampleRate);
-        const auto output = createAudioFormat(getMainBusNumOutputChannels(), arrangementText(getBus(false, 0)), sampleRate);
-        if (!sameFormat(input, engineInputFormat) || !sameFormat(output, engineOutputFormat))
+    callWithoutThrowing(
+        [&]
         {
-            // The engine stores the pair even when it refuses it; it then keeps its old set-up.
-            engineInputFormat = input;
-            engineOutputFormat = output;
-            baseProcessor->setFormat(input, output);
-        }
-        baseProcessor->reset();
+            baseProcessor->maximumBlockSize = maximumExpectedSamplesPerBlock;
 
-        const auto info = baseProcessor->getProcessingInfo();
-        latencySamples = info.latencySamples;
-        additionalLatencySamples = info.additionalLatencySamples;
-        setLatencySamples(latencySamples + additionalLatencySamples);
-        primeOutputQueue();
-    });
+            const auto input =
+                createAudioFormat(getMainBusNumInputChannels(), arrangementText(getBus(true, 0)), sampleRate);
+            const auto output = createAudioFormat(getMainBusNumOutputChannels(),
+                                                  arrangementText(getBus(false, 0)), sampleRate);
+            // A NaN rate never equals anything, so it always counts as a change.
+            if (input != engineInputFormat || output != engineOutputFormat)
+            {
+                // The engine stores the pair even when it refuses it; it then keeps its old set-up.
+                engineInputFormat = input;
+                engineOutputFormat = output;
+                baseProcessor->setFormat(input, output);
+            }
+            baseProcessor->reset();
+
+            const auto info = baseProcessor->getProcessingInfo();
+            latencySamples = info.latencySamples;
+            additionalLatencySamples = info.additionalLatencySamples;
+            setLatencySamples(latencySamples + additionalLatencySamples);
+            primeOutputQueue();
+        });
 }
 
-void BasePlugInProcessor::releaseResources()
-{
-}
+void BasePlugInProcessor::releaseResources() {}
 
 void BasePlugInProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {

@@ -25,8 +25,9 @@ KorvelAudioProcessor::KorvelAudioProcessor()
                           KorvelConstants::plugInName, plugInCode, KorvelConstants::plugInVersion)
 {
     for (const auto& parameter : publicParameters)
-        parameterDescriptions.add(new ParameterDescription(baseProcessor, parameter.id, parameter.name, parameter.unit,
-                                                           parameter.step, ParameterDescription::linearMapping));
+        parameterDescriptions.add(new ParameterDescription(baseProcessor, parameter.id, parameter.name,
+                                                           parameter.unit, parameter.step,
+                                                           ParameterDescription::linearMapping));
 }
 
 juce::AudioProcessorEditor* KorvelAudioProcessor::createEditor()

@@ -18,8 +18,7 @@ Result callWithoutThrowing(Result neutralAnswer, Function&& function) noexcept
     }
 }
 
-template <typename Function>
-void callWithoutThrowing(Function&& function) noexcept
+template <typename Function> void callWithoutThrowing(Function&& function) noexcept
 {
     try
     {

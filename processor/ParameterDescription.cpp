@@ -14,14 +14,10 @@ namespace
 ParameterDescription::ParameterDescription(std::shared_ptr<vesk::audio::BaseAudioProcessor> engine, int id,
                                            juce::String parameterName, juce::String parameterUnit,
                                            float parameterStep, ParameterMappingMode mode)
-    : baseProcessor(std::move(engine))
-    , internalId(id)
-    , name(std::move(parameterName))
-    , unit(std::move(parameterUnit))
-    , step(parameterStep)
-    , mappingMode(mode)
-    , defaultValue(baseProcessor->getParameterValue(id))
-    , defaultNormalizedValue(getNormalizedParameterValue())
+    : baseProcessor(std::move(engine)), internalId(id), name(std::move(parameterName)),
+      unit(std::move(parameterUnit)), step(parameterStep), mappingMode(mode),
+      defaultValue(baseProcessor->getParameterValue(id)),
+      defaultNormalizedValue(getNormalizedParameterValue())
 {
 }
 
@@ -56,8 +52,9 @@ void ParameterDescription::setNormalizedParameterValue(float normalized, bool no
         value = (maximum - minimum) * normalized + minimum;
         break;
     case logarithmicMapping:
-        value = static_cast<float>(static_cast<double>(minimum) *
-                                   std::pow(static_cast<double>(maximum / minimum), static_cast<double>(normalized)));
+        value =
+            static_cast<float>(static_cast<double>(minimum) * std::pow(static_cast<double>(maximum / minimum),
+                                                                       static_cast<double>(normalized)));
         break;
     default:
         throwUnknownMappingMode();

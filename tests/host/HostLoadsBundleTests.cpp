@@ -1,4 +1,5 @@
 #include "tests/host/HostedKorvel.h"
+#include "tests/processor/KorvelPublicParameters.h"
 
 #include <random>
 
@@ -32,16 +33,7 @@ TEST_F(HostedKorvel, ShowsSixParametersAndTheFrameworksBypass)
     EXPECT_FALSE(instance->acceptsMidi());
     EXPECT_FALSE(instance->producesMidi());
 
-    struct Expected
-    {
-        const char* name;
-        float normalizedDefault;
-        const char* text;
-    };
-    const Expected expected[] = {
-        {"UpperThreshold", 0.875f, "-6.00 dB"}, {"LowerThreshold", 0.875f, "-6.00 dB"}, {"LinkThresholds", 1.0f, "On"},
-        {"InputGain", 0.8f, "0.00 dB"},         {"OutputGain", 0.8f, "0.00 dB"},        {"QualityFactor", 0.5f, "50.00 %"},
-    };
+    const auto& expected = expectedPublicParameters;
     const auto& parameters = instance->getParameters();
     ASSERT_EQ(parameters.size(), 7);
     for (int index = 0; index < 6; ++index)
@@ -52,7 +44,7 @@ TEST_F(HostedKorvel, ShowsSixParametersAndTheFrameworksBypass)
         EXPECT_FLOAT_EQ(parameter->getDefaultValue(), expected[index].normalizedDefault);
         EXPECT_FLOAT_EQ(parameter->getValue(), expected[index].normalizedDefault);
         // The transfer to the host may drop trailing blanks.
-        EXPECT_EQ(parameter->getCurrentValueAsText().trimEnd(), expected[index].text);
+        EXPECT_EQ(parameter->getCurrentValueAsText().trimEnd(), juce::String(expected[index].text).trimEnd());
         EXPECT_TRUE(parameter->isAutomatable());
     }
     ASSERT_NE(instance->getBypassParameter(), nullptr);
@@ -65,8 +57,7 @@ TEST_F(HostedKorvel, ReportsOneAndAQuarterFramesOfLatency)
     {
         auto instance = createInstance(rate, 512);
         ASSERT_NE(instance, nullptr);
-        instance->prepareToPlay(rate, 512);
-        EXPECT_EQ(instance->getLatencySamples(), 5120) << rate;
+        EXPECT_EQ(prepareAndWaitForLatency(*instance, rate, 512), 5120) << rate;
         instance->releaseResources();
     }
 }
@@ -75,8 +66,7 @@ TEST_F(HostedKorvel, BypassedProcessingReturnsTheInputDelayedByTheLatency)
 {
     auto instance = createInstance(48000.0, 512);
     ASSERT_NE(instance, nullptr);
-    instance->prepareToPlay(48000.0, 512);
-    const int latency = instance->getLatencySamples();
+    const int latency = prepareAndWaitForLatency(*instance, 48000.0, 512);
     ASSERT_EQ(latency, 5120);
 
     std::mt19937 random(11);

@@ -139,7 +139,8 @@ TEST_F(AudioPathTest, ALatencyChangeBetweenBlocksIsReportedAndReprimedBeforeTheB
     engine.latency = 200;
     int reportedDuringProcess = -1;
     long long queuedDuringProcess = -1;
-    engine.duringProcess = [&] {
+    engine.duringProcess = [&]
+    {
         reportedDuringProcess = processor.getLatencySamples();
         queuedDuringProcess = processor.outputQueue.numSamples;
     };
@@ -222,7 +223,8 @@ TEST(SpeakerIds, AFormatTakesTheHostsSpeakersOnlyWhenTheyNameEveryChannel)
 TEST(SpeakerIds, PrepareUsesTheBusArrangement)
 {
     FakePlugInProcessor processor;
-    ASSERT_TRUE(processor.setBusesLayout({{juce::AudioChannelSet::create5point1()}, {juce::AudioChannelSet::create5point1()}}));
+    ASSERT_TRUE(processor.setBusesLayout(
+        {{juce::AudioChannelSet::create5point1()}, {juce::AudioChannelSet::create5point1()}}));
     processor.prepareToPlay(48000.0, 64);
     EXPECT_EQ(shortNames(processor.engine.currentInputFormat()),
               (std::vector<std::string>{"L", "R", "C", "LFE", "LS", "RS"}));
@@ -237,7 +239,7 @@ struct LayoutCase
 };
 
 juce::AudioProcessor::BusesLayout layoutOf(juce::Array<juce::AudioChannelSet> inputs,
-                                          juce::Array<juce::AudioChannelSet> outputs)
+                                           juce::Array<juce::AudioChannelSet> outputs)
 {
     juce::AudioProcessor::BusesLayout layout;
     layout.inputBuses = inputs;
@@ -262,12 +264,14 @@ TEST(BusLayouts, EqualSetsOfOneToEightChannelsAndTwoInEdius)
         {"two outputs", layoutOf({Set::stereo()}, {Set::stereo(), Set::stereo()}), false, false},
     };
     const int limit = BasePlugInProcessor::getChannelLimit("/usr/bin/host", 8);
-    const int ediusLimit = BasePlugInProcessor::getChannelLimit("C:/Program Files/Grass Valley/EDIUS X/EDIUS.exe", 8);
+    const int ediusLimit =
+        BasePlugInProcessor::getChannelLimit("C:/Program Files/Grass Valley/EDIUS X/EDIUS.exe", 8);
     for (const auto& layoutCase : cases)
     {
         EXPECT_EQ(BasePlugInProcessor::isLayoutWithinLimit(layoutCase.layout, limit), layoutCase.accepted)
             << layoutCase.name;
-        EXPECT_EQ(BasePlugInProcessor::isLayoutWithinLimit(layoutCase.layout, ediusLimit), layoutCase.acceptedInEdius)
+        EXPECT_EQ(BasePlugInProcessor::isLayoutWithinLimit(layoutCase.layout, ediusLimit),
+                  layoutCase.acceptedInEdius)
             << layoutCase.name;
     }
 }
@@ -275,7 +279,9 @@ TEST(BusLayouts, EqualSetsOfOneToEightChannelsAndTwoInEdius)
 TEST(BusLayouts, TheProcessorRefusesMonoToStereo)
 {
     FakePlugInProcessor processor;
-    EXPECT_FALSE(processor.setBusesLayout({{juce::AudioChannelSet::mono()}, {juce::AudioChannelSet::stereo()}}));
-    EXPECT_TRUE(processor.setBusesLayout({{juce::AudioChannelSet::create7point1()}, {juce::AudioChannelSet::create7point1()}}));
+    EXPECT_FALSE(
+        processor.setBusesLayout({{juce::AudioChannelSet::mono()}, {juce::AudioChannelSet::stereo()}}));
+    EXPECT_TRUE(processor.setBusesLayout(
+        {{juce::AudioChannelSet::create7point1()}, {juce::AudioChannelSet::create7point1()}}));
 }
 } // namespace

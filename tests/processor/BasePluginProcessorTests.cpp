@@ -25,7 +25,10 @@ struct HostSpy : juce::AudioProcessorListener
 // Records the calls of one processor listener into a shared log, tagged with its name.
 struct RecordingListener : BasePlugInProcessor::Listener
 {
-    RecordingListener(std::vector<std::pair<char, int>>& callLog, char listenerTag) : log(callLog), tag(listenerTag) {}
+    RecordingListener(std::vector<std::pair<char, int>>& callLog, char listenerTag)
+        : log(callLog), tag(listenerTag)
+    {
+    }
 
     void parameterChanged(int index) override
     {
@@ -239,14 +242,18 @@ struct FailingDescription : ParameterDescription
             throw std::runtime_error("Unknown mapping mode");
         return ParameterDescription::getNormalizedParameterValue();
     }
-    void setNormalizedParameterValue(float, bool) override { throw std::runtime_error("Unknown mapping mode"); }
+    void setNormalizedParameterValue(float, bool) override
+    {
+        throw std::runtime_error("Unknown mapping mode");
+    }
 };
 
 struct FailingDescriptionProcessor : FakePlugInProcessor
 {
     FailingDescriptionProcessor()
     {
-        failing = new FailingDescription(baseProcessor, 0, "Broken", "", 0.1f, ParameterDescription::linearMapping);
+        failing =
+            new FailingDescription(baseProcessor, 0, "Broken", "", 0.1f, ParameterDescription::linearMapping);
         parameterDescriptions.add(failing);
         failing->failing = true;
     }

@@ -22,7 +22,8 @@ inline Channels makeNoise(int numChannels, int numSamples, unsigned seed = 7)
 
 // Streams the input through the processor in host blocks of blockSize (the last one shorter) and
 // returns what the host got back.
-inline Channels runInBlocks(juce::AudioProcessor& processor, const Channels& input, int blockSize, bool bypassed = false)
+inline Channels runInBlocks(juce::AudioProcessor& processor, const Channels& input, int blockSize,
+                            bool bypassed = false)
 {
     const int numChannels = static_cast<int>(input.size());
     const int numSamples = numChannels > 0 ? static_cast<int>(input[0].size()) : 0;

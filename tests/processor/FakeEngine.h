@@ -114,10 +114,10 @@ public:
     explicit FakePlugInProcessor(std::shared_ptr<FakeEngine> fakeEngine)
         : BasePlugInProcessor(fakeEngine, "Family", "Fake", 0x46414B45, "1.0.0"), engine(*fakeEngine)
     {
-        parameterDescriptions.add(
-            new ParameterDescription(baseProcessor, 0, "Gain", "dB", 0.1f, ParameterDescription::linearMapping));
-        parameterDescriptions.add(
-            new ParameterDescription(baseProcessor, 1, "Switch", "", 1.0f, ParameterDescription::linearMapping));
+        parameterDescriptions.add(new ParameterDescription(baseProcessor, 0, "Gain", "dB", 0.1f,
+                                                           ParameterDescription::linearMapping));
+        parameterDescriptions.add(new ParameterDescription(baseProcessor, 1, "Switch", "", 1.0f,
+                                                           ParameterDescription::linearMapping));
         parameterDescriptions.add(new ParameterDescription(baseProcessor, 2, "Frequency", "Hz", 1.0f,
                                                            ParameterDescription::logarithmicMapping));
     }

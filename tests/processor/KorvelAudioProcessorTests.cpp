@@ -1,5 +1,6 @@
 #include "processor/KorvelAudioProcessor.h"
 #include "tests/processor/BlockRunner.h"
+#include "tests/processor/KorvelPublicParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -19,16 +20,7 @@ struct KorvelAudioProcessorTest : ::testing::Test
 
 TEST_F(KorvelAudioProcessorTest, ShowsTheSixEngineParametersWithTheirDefaults)
 {
-    struct Expected
-    {
-        const char* name;
-        float normalizedDefault;
-        const char* text;
-    };
-    const Expected expected[] = {
-        {"UpperThreshold", 0.875f, "-6.00 dB"}, {"LowerThreshold", 0.875f, "-6.00 dB"}, {"LinkThresholds", 1.0f, "On "},
-        {"InputGain", 0.8f, "0.00 dB"},         {"OutputGain", 0.8f, "0.00 dB"},        {"QualityFactor", 0.5f, "50.00 %"},
-    };
+    const auto& expected = expectedPublicParameters;
     ASSERT_EQ(processor.getNumParameters(), 6);
     for (int index = 0; index < 6; ++index)
     {
@@ -92,7 +84,8 @@ TEST(KorvelFactory, EveryInstanceHasItsOwnEngine)
 
 TEST(KorvelLatency, IsOneAndAQuarterFramesAtCommonRates)
 {
-    const std::pair<double, int> cases[] = {{44100.0, 5120}, {48000.0, 5120}, {32000.0, 2560}, {96000.0, 10240}};
+    const std::pair<double, int> cases[] = {
+        {44100.0, 5120}, {48000.0, 5120}, {32000.0, 2560}, {96000.0, 10240}};
     for (const auto& [rate, latency] : cases)
     {
         KorvelAudioProcessor processor;

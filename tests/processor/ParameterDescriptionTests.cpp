@@ -27,7 +27,8 @@ struct LinearCase
     float engineValue;
 };
 
-class LinearMappingOverGainRange : public ParameterDescriptionTest, public ::testing::WithParamInterface<LinearCase>
+class LinearMappingOverGainRange : public ParameterDescriptionTest,
+                                   public ::testing::WithParamInterface<LinearCase>
 {
 };
 
@@ -54,7 +55,8 @@ TEST_F(ParameterDescriptionTest, NormalisedValuesOutsideTheUnitRangeAreClampedBy
 
 TEST_F(ParameterDescriptionTest, LinearMappingOverAnOnOffParameterLetsTheEngineRound)
 {
-    ParameterDescription description(engine, switchId, "Switch", "", 1.0f, ParameterDescription::linearMapping);
+    ParameterDescription description(engine, switchId, "Switch", "", 1.0f,
+                                     ParameterDescription::linearMapping);
     description.setNormalizedParameterValue(0.4f, false);
     EXPECT_EQ(engine->getParameterValue(switchId), 0.0f);
     description.setNormalizedParameterValue(0.6f, false);
