@@ -1,0 +1,152 @@
+#include "bench/EngineCase.h"
+
+#include "bench/CpuClock.h"
+#include "bench/MemoryProbe.h"
+#include "engine/Korvelper/Korvelper.h"
+#include "engine/Signals/FourierTransform.h"
+#include "engine/Signals/MathEx.h"
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace korvel::bench
+{
+namespace
+{
+
+using vesk::audio::Korvelper;
+using vesk::audio::Signal32;
+
+std::unique_ptr<Korvelper> makeEngine(const CaseSettings& settings)
+{
+    auto engine = std::make_unique<Korvelper>();
+    vesk::audio::AudioFormat format;
+    format.createDefaultChannelMapping(settings.numChannels);
+    format.sampleRate = settings.sampleRate;
+    engine->setFormat(format, format);
+    engine->setParameterValue(Korvelper::qualityFactorId, settings.quality, false);
+    return engine;
+}
+
+/** The material cut into host blocks, made before timing starts. */
+std::vector<Signal32> cutIntoBlocks(const Material& material, int blockSize)
+{
+    std::vector<Signal32> blocks;
+    const int channels = static_cast<int>(material.size());
+    const int length = channels > 0 ? static_cast<int>(material.front().size()) : 0;
+    for (int start = 0; start < length; start += blockSize)
+    {
+        const int n = std::min(blockSize, length - start);
+        Signal32 block(channels, n);
+        for (int c = 0; c < channels; ++c)
+            std::copy_n(material[std::size_t(c)].begin() + start, n, block.getWriteChannelPtr(c));
+        blocks.push_back(block);
+    }
+    return blocks;
+}
+
+/** Feeds the blocks and returns a value that depends on the output, so nothing is optimised away. */
+float stream(Korvelper& engine, const std::vector<Signal32>& blocks)
+{
+    float sink = 0.0f;
+    for (const Signal32& block : blocks)
+    {
+        const Signal32 output = engine.process(block, false);
+        if (output.numSamples > 0 && output.numChannels > 0)
+            sink += output.getReadChannelPtr(0)[0];
+    }
+    return sink;
+}
+
+double timeTransforms(int numChannels, int frameLength, const TransformCount& count)
+{
+    vesk::audio::FourierTransform transform;
+    transform.allocate(frameLength, true);
+    Signal32 frame(numChannels, frameLength);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
+    for (int c = 0; c < numChannels; ++c)
+        std::generate_n(frame.getWriteChannelPtr(c), frameLength, [&] { return sample(random); });
+    vesk::audio::ComplexSignal32 spectrum(numChannels, frameLength / 2 + 1);
+    Signal32 resynthesised(numChannels, frameLength);
+
+    const double start = threadCpuSeconds();
+    const long long pairs = std::min(count.forward, count.inverse);
+    for (long long i = 0; i < pairs; ++i)
+    {
+        transform.forwardReal(frame, spectrum);
+        transform.inverseReal(spectrum, resynthesised);
+    }
+    for (long long i = pairs; i < count.forward; ++i)
+        transform.forwardReal(frame, spectrum);
+    for (long long i = pairs; i < count.inverse; ++i)
+        transform.inverseReal(spectrum, resynthesised);
+    return threadCpuSeconds() - start;
+}
+
+} // namespace
+
+CaseResult runCase(const CaseSettings& settings)
+{
+    CaseResult result;
+    const Material material =
+        makeMaterial(settings.material, settings.numChannels, settings.sampleRate, settings.seconds);
+    const std::vector<Signal32> blocks = cutIntoBlocks(material, settings.hostBlockSize);
+    const auto engine = makeEngine(settings);
+
+    // Warm-up: plans, work buffers and caches are ready before the clock runs.
+    const std::size_t warmUpBlocks =
+        std::min(blocks.size(), std::size_t(settings.sampleRate / settings.hostBlockSize));
+    stream(*engine, std::vector<Signal32>(blocks.begin(), blocks.begin() + long(warmUpBlocks)));
+    engine->reset();
+
+    const long long allocationsBefore = allocationCount();
+    const double start = threadCpuSeconds();
+    volatile float sink = stream(*engine, blocks);
+    result.engineSeconds = threadCpuSeconds() - start;
+    const long long allocations = allocationCount() - allocationsBefore;
+    (void)sink;
+
+    result.audioSeconds = material.empty() ? 0.0 : double(material.front().size()) / settings.sampleRate;
+    const float upperLevel =
+        vesk::MathEx::fromDecibel(engine->getParameterValue(Korvelper::upperThresholdId));
+    const float lowerLevel =
+        vesk::MathEx::fromDecibel(engine->getParameterValue(Korvelper::lowerThresholdId));
+    result.census =
+        countFrames(material, engine->getBlockSize(), engine->getHopSize(), upperLevel, lowerLevel);
+    result.transforms = transformsPerChannel(result.census, iterationsForQuality(settings.quality));
+    result.floorSeconds = timeTransforms(settings.numChannels, engine->getBlockSize(), result.transforms);
+    result.allocationsPerFrame =
+        result.census.frames > 0 ? double(allocations) / double(result.census.frames) : 0.0;
+    return result;
+}
+
+StreamMemory runLongStream(const CaseSettings& settings, double seconds)
+{
+    StreamMemory memory;
+    const Material material =
+        makeMaterial(settings.material, settings.numChannels, settings.sampleRate, settings.seconds);
+    const std::vector<Signal32> blocks = cutIntoBlocks(material, settings.hostBlockSize);
+    const auto engine = makeEngine(settings);
+    const double pieceSeconds =
+        material.empty() ? 0.0 : double(material.front().size()) / settings.sampleRate;
+    if (pieceSeconds <= 0.0)
+        return memory;
+
+    stream(*engine, blocks);
+    memory.audioSeconds = pieceSeconds;
+    memory.heapAfterWarmUp = heapBytesInUse();
+    memory.residentAfterWarmUp = residentBytes();
+    while (memory.audioSeconds + pieceSeconds <= seconds)
+    {
+        stream(*engine, blocks);
+        memory.audioSeconds += pieceSeconds;
+    }
+    memory.heapAtEnd = heapBytesInUse();
+    memory.residentAtEnd = residentBytes();
+    return memory;
+}
+
+} // namespace korvel::bench
