@@ -65,7 +65,7 @@ void BaseSpectralProcessor::generateWindows()
         const int last = std::min(span, n - offset);
         vo::copy(root.getReadChannelPtr(0) + first, one.getWriteChannelPtr(0) + offset + first, last - first);
     }
-    const float sum = one.getSums().empty() ? 0.0f : one.getSums()[0];
+    const float sum = one.getSums()[0];
     const float analysisScale = 2.0f / sum;
     const Signal32 analysisOne = one * analysisScale;
     const Signal32 synthesisOne = one * (1.0f / (analysisScale * static_cast<float>(n)));
