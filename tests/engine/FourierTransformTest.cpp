@@ -242,7 +242,7 @@ TEST(FftPlan, UnalignedArraysGiveTheSameBinsAsAlignedOnes)
         EXPECT_NEAR(back[std::size_t(i) + 1], n * input.getReadChannelPtr(0)[i], 1e-4f) << i;
 }
 
-TEST(FourierTransform, InstancesPreparedOnManyThreadsAtOnceAllWork)
+TEST(FourierTransformConcurrency, InstancesPreparedOnManyThreadsAtOnceAllWork)
 {
     std::vector<std::thread> threads;
     std::vector<int> failures(8, 0);
