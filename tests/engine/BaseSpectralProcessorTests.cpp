@@ -240,3 +240,21 @@ TEST(BaseSpectralProcessor, NotANumberInTheInputLeavesTheStreamOnceItsFramesHave
     for (size_t i = 60; i < output[0].size(); ++i)
         EXPECT_NEAR(output[0][i], input[0][i], tolerance) << i;
 }
+
+TEST(BaseSpectralProcessor, ACallerReusingItsBlockDoesNotChangeWhatIsQueued)
+{
+    IdentitySpectralProcessor processor(2);
+    ASSERT_TRUE(processor.setBlocking(16, 4));
+    const Channels input = vesk::test::randomChannels(2, 96, 13);
+    Signal32 reused(2, 6);
+    Channels output(2);
+    for (int start = 0; start < 96; start += 6)
+    {
+        for (int c = 0; c < 2; ++c)
+            std::copy_n(input[c].begin() + start, 6, reused.getWriteChannelPtr(c));
+        vesk::test::append(output, processor.process(reused, false));
+    }
+    ASSERT_EQ(output[0].size(), 76u);
+    for (int c = 0; c < 2; ++c)
+        EXPECT_LE(vesk::test::largestDifference(output[c], input[c], 76), tolerance);
+}
