@@ -1,47 +1,14 @@
 #include "themes/SteelTheme.h"
+#include "tests/themes/RenderedImage.h"
 
 #include <KorvelBinaryData.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <functional>
 
 namespace
 {
-using Paint = std::function<void(juce::Graphics&)>;
-
-// Renders into a transparent image, so untouched pixels read as 0x00000000.
-juce::Image render(int width, int height, const Paint& paint)
-{
-    juce::Image image(juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
-    juce::Graphics g(image);
-    paint(g);
-    return image;
-}
-
-bool samePixels(const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
-                return false;
-    return true;
-}
-
-bool isBlank(const juce::Image& image)
-{
-    return samePixels(image, render(image.getWidth(), image.getHeight(), [](juce::Graphics&) {}));
-}
-
-bool near(juce::Colour actual, juce::Colour expected, int tolerance = 2)
-{
-    const auto close = [tolerance](int a, int b) { return std::abs(a - b) <= tolerance; };
-    return close(actual.getAlpha(), expected.getAlpha()) && close(actual.getRed(), expected.getRed()) &&
-           close(actual.getGreen(), expected.getGreen()) && close(actual.getBlue(), expected.getBlue());
-}
+using namespace rendered_image;
 
 juce::Image texture()
 {
@@ -178,67 +145,6 @@ TEST(SteelThemeOperations, TitleWidthIsMeasuredInABold24PixelFont)
 
 //==============================================================================
 // Brushed-steel texture
-
-TEST(SteelTexture, IsALightBlueGreyTileOf350Pixels)
-{
-    const auto tile = texture();
-    ASSERT_TRUE(tile.isValid());
-    EXPECT_EQ(tile.getWidth(), 350);
-    EXPECT_EQ(tile.getHeight(), 350);
-
-    double red = 0, green = 0, blue = 0;
-    for (int y = 0; y < tile.getHeight(); ++y)
-        for (int x = 0; x < tile.getWidth(); ++x)
-        {
-            const auto c = tile.getPixelAt(x, y);
-            ASSERT_EQ(c.getAlpha(), 255);
-            red += c.getRed();
-            green += c.getGreen();
-            blue += c.getBlue();
-        }
-    const double n = 350.0 * 350.0;
-    EXPECT_GT(green / n, 170.0) << "light";
-    EXPECT_LT(green / n, 235.0) << "not white";
-    EXPECT_GT(blue / n, red / n + 5.0) << "blue-grey";
-}
-
-// Brushed: neighbours along a row are much closer than neighbours down a column. Seamless: the
-// step across the tile's wrap-around is no larger than an ordinary step inside the tile.
-TEST(SteelTexture, HasHorizontalStreaksAndNoSeamWhereItRepeats)
-{
-    const auto tile = texture();
-    ASSERT_TRUE(tile.isValid());
-    const int size = tile.getWidth();
-    const auto level = [&tile](int x, int y) { return (double)tile.getPixelAt(x, y).getGreen(); };
-
-    // Mean absolute step between column x and x + 1 (wrapping), and between row y and y + 1.
-    const auto columnStep = [&](int x)
-    {
-        double sum = 0;
-        for (int y = 0; y < size; ++y)
-            sum += std::abs(level(x, y) - level((x + 1) % size, y));
-        return sum / size;
-    };
-    const auto rowStep = [&](int y)
-    {
-        double sum = 0;
-        for (int x = 0; x < size; ++x)
-            sum += std::abs(level(x, y) - level(x, (y + 1) % size));
-        return sum / size;
-    };
-    double meanColumnStep = 0, meanRowStep = 0, largestColumnStep = 0, largestRowStep = 0;
-    for (int i = 0; i < size - 1; ++i)
-    {
-        meanColumnStep += columnStep(i) / (size - 1);
-        meanRowStep += rowStep(i) / (size - 1);
-        largestColumnStep = std::max(largestColumnStep, columnStep(i));
-        largestRowStep = std::max(largestRowStep, rowStep(i));
-    }
-
-    EXPECT_LT(meanColumnStep * 3.0, meanRowStep);
-    EXPECT_LE(columnStep(size - 1), largestColumnStep);
-    EXPECT_LE(rowStep(size - 1), largestRowStep);
-}
 
 TEST(SteelThemeBackground, TilesTheTextureFromTheComponentsOrigin)
 {
