@@ -59,3 +59,6 @@ add_dependencies(korvel_bundle_resources Korvel_VST3)
 
 # korvel_vst3: the complete bundle, binary and resources.
 add_custom_target(korvel_vst3 ALL DEPENDS Korvel_VST3 korvel_bundle_resources)
+
+# Where the bundle ends up, for scripts/install-plugin.
+file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/korvel-vst3-bundle.txt" CONTENT "${KORVEL_VST3_BUNDLE}")

@@ -6,6 +6,7 @@
 #include "processor/NoThrow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <iostream>
 
@@ -14,6 +15,18 @@ namespace
 juce::String arrangementText(const juce::AudioProcessor::Bus* bus)
 {
     return bus != nullptr ? bus->getCurrentLayout().getSpeakerArrangementAsString() : juce::String();
+}
+
+// Copies host samples for the engine. A NaN or infinite sample carries no sound; passed on, it
+// would smear over a whole transform frame and into the engine's level histograms, so it becomes
+// silence here.
+void copyFinite(const float* __restrict source, float* __restrict destination, int n)
+{
+    for (int k = 0; k < n; ++k)
+    {
+        const float sample = source[k];
+        destination[k] = std::isfinite(sample) ? sample : 0.0f;
+    }
 }
 
 // Copies the result into the host's channels; channels or samples the result lacks become silence.
@@ -167,7 +180,7 @@ void BasePlugInProcessor::internalProcess(juce::AudioBuffer<float>& buffer, bool
 
         vesk::audio::Signal32 input(numInputs, n);
         for (int c = 0; c < numInputs; ++c)
-            std::copy_n(buffer.getReadPointer(c), n, input.getWriteChannelPtr(c));
+            copyFinite(buffer.getReadPointer(c), input.getWriteChannelPtr(c), n);
 
         vesk::audio::Signal32 engineOutput;
         try

@@ -285,3 +285,22 @@ TEST(BusLayouts, TheProcessorRefusesMonoToStereo)
         {{juce::AudioChannelSet::create7point1()}, {juce::AudioChannelSet::create7point1()}}));
 }
 } // namespace
+
+namespace
+{
+TEST(NonFiniteInput, ReachesTheEngineAsSilenceSoTheOutputStaysFinite)
+{
+    FakePlugInProcessor processor;
+    processor.engine.latency = 0;
+    processor.prepareToPlay(44100.0, 8);
+    auto input = makeNoise(2, 8);
+    input[0][1] = std::numeric_limits<float>::quiet_NaN();
+    input[0][2] = std::numeric_limits<float>::infinity();
+    input[1][7] = -std::numeric_limits<float>::infinity();
+    const auto output = runInBlocks(processor, input, 8);
+
+    auto expected = input;
+    expected[0][1] = expected[0][2] = expected[1][7] = 0.0f;
+    EXPECT_EQ(output, expected);
+}
+} // namespace
