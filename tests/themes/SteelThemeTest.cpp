@@ -439,6 +439,54 @@ TEST(SteelThemeTickBox, IsRoundForRadioButtonsAndShowsAnOrangeTickWhenTicked)
     }
 }
 
+TEST(SteelThemeTickBox, FollowsTheComponentsEnabledStateNotTheArgument)
+{
+    SteelTheme theme;
+    juce::ToggleButton button("b");
+    const auto draw = [&](bool enabledArgument)
+    {
+        return render(40, 40,
+                      [&](juce::Graphics& g)
+                      { theme.drawTickBox(g, button, 5, 5, 30, 30, true, enabledArgument, false, false); });
+    };
+    EXPECT_TRUE(samePixels(draw(true), draw(false)));
+    button.setEnabled(false);
+    const auto disabled = draw(true);
+    EXPECT_TRUE(samePixels(disabled, draw(false)));
+    button.setEnabled(true);
+    EXPECT_FALSE(samePixels(disabled, draw(true)));
+}
+
+// At a height of 24 the label is 14 high and the tick box 16.8, so the text starts at x 23.
+TEST(SteelThemeToggleButton, DrawsItsLabelBesideTheTickBoxAndFadesItWhenDisabled)
+{
+    SteelTheme theme;
+    juce::ToggleButton button("Link");
+    const ScopedLookAndFeel themed(button, theme);
+    button.setSize(120, 24);
+    const auto draw = [&]
+    { return render(120, 24, [&](juce::Graphics& g) { theme.drawToggleButton(g, button, false, false); }); };
+    const auto label = [](const juce::Image& image) { return image.getClippedImage({20, 0, 100, 24}); };
+
+    const auto enabled = draw();
+    const auto [first, last] = darkColumns(label(enabled));
+    EXPECT_GE(first + 20, 23);
+    EXPECT_LE(first + 20, 26);
+    EXPECT_LE(last + 20, 118);
+
+    button.setEnabled(false);
+    const auto disabled = draw();
+    int darkestEnabled = 0, darkestDisabled = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 23; x < 120; ++x)
+        {
+            darkestEnabled = std::max(darkestEnabled, (int)enabled.getPixelAt(x, y).getAlpha());
+            darkestDisabled = std::max(darkestDisabled, (int)disabled.getPixelAt(x, y).getAlpha());
+        }
+    EXPECT_GT(darkestEnabled, 200);
+    EXPECT_NEAR(darkestDisabled, darkestEnabled / 2, 3);
+}
+
 //==============================================================================
 // Sliders
 
