@@ -32,7 +32,8 @@ public:
     {
         const int available = static_cast<int>(bytes.size() - position);
         const int count = std::max(0, std::min(byteCount, available));
-        std::memcpy(data, bytes.data() + position, static_cast<size_t>(count));
+        if (count > 0) // an empty vector's data() may be null, which memcpy must never see
+            std::memcpy(data, bytes.data() + position, static_cast<size_t>(count));
         position += static_cast<size_t>(count);
         return count;
     }
