@@ -1,0 +1,289 @@
+#include "engine/Korvelper/SpectralClipRepair.h"
+
+#include "engine/Korvelper/ClipDetection.h"
+#include "engine/Korvelper/RepairSettings.h"
+#include "engine/Signals/MathEx.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace vesk::audio
+{
+namespace
+{
+constexpr double pi = 3.141592653589793;
+
+// The power floor is the threshold envelope's power spectrum weighted by 1/sqrt(2).
+constexpr float powerFloorWeight = 0.70710677f;
+constexpr float extensionShare = 0.3f;
+
+// Level of signal × mask as Signal::getRmsLevel would give it: sqrt(C × sum of mean squares).
+float maskedLevel(const Signal32& signal, const Signal32& mask)
+{
+    float total = 0.0f;
+    const int n = signal.numSamples;
+    for (int c = 0; c < signal.numChannels; ++c)
+    {
+        const float* __restrict x = signal.getReadChannelPtr(c);
+        const float* __restrict m = mask.getReadChannelPtr(c);
+        double sum = 0.0;
+        for (int i = 0; i < n; ++i)
+        {
+            const float v = x[i] * m[i];
+            sum += (double)(v * v);
+        }
+        total = (float)(total + sum);
+    }
+    return std::sqrt((float)signal.numChannels * (total / (float)n));
+}
+
+// Sum over a spectrum channel of |X|, writing each |X| into magnitudes.
+double sumMagnitudes(const std::complex<float>* spectrum, float* __restrict magnitudes, int bins)
+{
+    const float* __restrict x = reinterpret_cast<const float*>(spectrum);
+    double sum = 0.0;
+    for (int b = 0; b < bins; ++b)
+    {
+        magnitudes[b] = std::sqrt(x[2 * b] * x[2 * b] + x[2 * b + 1] * x[2 * b + 1]);
+        sum += magnitudes[b];
+    }
+    return sum;
+}
+} // namespace
+
+void SpectralClipRepair::prepare(int channels, int length)
+{
+    numChannels = std::max(channels, 0);
+    frameLength = std::max(length, 0);
+    const int bins = frameLength / 2 + 1;
+    envelope = Signal32(numChannels, frameLength, 0.0f);
+    unclippedMask = Signal32(numChannels, frameLength, 0.0f);
+    estimate = Signal32(numChannels, frameLength, 0.0f);
+    working = Signal32(numChannels, frameLength, 0.0f);
+    powerFloor = Signal32(numChannels, bins, 0.0f);
+    spectral = ComplexSignal32(numChannels, bins);
+    phasors = ComplexSignal32(numChannels, bins);
+    // Regions never overlap, so all of them together hold fewer samples than the frame.
+    const size_t capacity = (size_t)numChannels * (size_t)frameLength;
+    regions.clear();
+    regions.reserve(capacity);
+    blendWeights.assign(capacity, 0.0f);
+    extensionWeights.assign(capacity, 0.0f);
+}
+
+ComplexSignal32 SpectralClipRepair::process(const ComplexSignal32& spectrum, const Signal32& windowedFrame,
+                                            const Signal32& analysisWindow, FourierTransform& transform,
+                                            const Settings& settings)
+{
+    const int channels = windowedFrame.numChannels;
+    const int n = windowedFrame.numSamples;
+    const bool shapesAgree = channels > 0 && n >= 3 && spectrum.numChannels == channels &&
+                             spectrum.numSamples == n / 2 + 1 && analysisWindow.numChannels >= channels &&
+                             analysisWindow.numSamples >= n && spectrum.data && windowedFrame.data &&
+                             analysisWindow.data;
+    if (!shapesAgree)
+        return spectrum;
+    if (channels != numChannels || n != frameLength)
+        prepare(channels, n);
+
+    const float upperGain = MathEx::fromDecibel(settings.upperThresholdDb);
+    const float lowerGain = MathEx::fromDecibel(settings.lowerThresholdDb);
+    if (!findRegions(windowedFrame, analysisWindow, upperGain, lowerGain))
+        return spectrum;
+    if (!preparePowerFloor(spectrum, transform))
+        return spectrum;
+
+    const float referenceLevel = maskedLevel(windowedFrame, unclippedMask);
+    const int iterations = repairIterationCount(settings.quality);
+    const int minimumRunLength = minimumExtendedRunLength(settings.sampleRate);
+    prepareWeights(minimumRunLength);
+
+    const int bins = n / 2 + 1;
+    for (int c = 0; c < channels; ++c)
+    {
+        std::copy_n(spectrum.getReadChannelPtr(c), bins, spectral.getWriteChannelPtr(c));
+        std::copy_n(windowedFrame.getReadChannelPtr(c), n, working.getWriteChannelPtr(c));
+    }
+    for (int k = 0; k < iterations; ++k)
+    {
+        updateSpectrum(k % 2 == 0);
+        transform.inverseReal(spectral, estimate);
+        rebuildRegions(windowedFrame, analysisWindow, upperGain, lowerGain, estimateScale(referenceLevel),
+                       minimumRunLength);
+        transform.forwardReal(working, spectral);
+    }
+    // Shared with the caller; the next frame's first write copies it if the caller still holds it.
+    return spectral;
+}
+
+bool SpectralClipRepair::findRegions(const Signal32& windowedFrame, const Signal32& analysisWindow,
+                                     float upperGain, float lowerGain)
+{
+    regions.clear();
+    bool found = false;
+    for (int c = 0; c < numChannels; ++c)
+        found |= detectClippedRuns(c, windowedFrame.getReadChannelPtr(c), analysisWindow.getReadChannelPtr(c),
+                                   upperGain, lowerGain, frameLength, envelope.getWriteChannelPtr(c),
+                                   unclippedMask.getWriteChannelPtr(c), regions);
+    return found;
+}
+
+bool SpectralClipRepair::preparePowerFloor(const ComplexSignal32& spectrum, FourierTransform& transform)
+{
+    const int bins = frameLength / 2 + 1;
+    // The envelope's spectrum goes through the spectral work signal, which is free until the
+    // iterations start.
+    transform.forwardReal(envelope, spectral);
+    float sumS = 0.0f, sumC = 0.0f;
+    for (int c = 0; c < numChannels; ++c)
+    {
+        float* magnitudes = powerFloor.getWriteChannelPtr(c);
+        sumC = (float)(sumC + sumMagnitudes(spectral.getReadChannelPtr(c), magnitudes, bins));
+
+        // Unit phasors of the frame's spectrum: e^(i arg S) without the transcendental functions.
+        // A zero bin has the phase atan2(+-0, +-0), which is 0 or +-pi by the sign of its real part.
+        const float* __restrict s = reinterpret_cast<const float*>(spectrum.getReadChannelPtr(c));
+        float* __restrict u = reinterpret_cast<float*>(phasors.getWriteChannelPtr(c));
+        double channelSum = 0.0;
+        for (int b = 0; b < bins; ++b)
+        {
+            const float re = s[2 * b], im = s[2 * b + 1];
+            const float magnitude = std::sqrt(re * re + im * im);
+            channelSum += magnitude;
+            u[2 * b] = magnitude > 0.0f ? re / magnitude : (std::signbit(re) ? -1.0f : 1.0f);
+            u[2 * b + 1] = magnitude > 0.0f ? im / magnitude : 0.0f;
+        }
+        sumS = (float)(sumS + channelSum);
+    }
+    // A frame holding NaN or infinity cannot be repaired; it passes unchanged.
+    if (!std::isfinite(sumS) || !std::isfinite(sumC) || !(sumC > 0.0f))
+        return false;
+
+    const float ratio = sumS / sumC;
+    for (int c = 0; c < numChannels; ++c)
+    {
+        float* __restrict p = powerFloor.getWriteChannelPtr(c);
+        for (int b = 0; b < bins; ++b)
+        {
+            const float scaled = p[b] * ratio;
+            p[b] = scaled * scaled * powerFloorWeight;
+        }
+    }
+    return true;
+}
+
+void SpectralClipRepair::prepareWeights(int minimumRunLength)
+{
+    size_t offset = 0;
+    for (const ClipRegion& region : regions)
+    {
+        const int len = region.lastSample - region.firstSample;
+        if (len > 2)
+        {
+            const double t = pi / (len + 2);
+            for (int j = 0; j <= len; ++j)
+                blendWeights[offset + (size_t)j] = (float)std::cos((j + 1) * t);
+        }
+        if (len >= minimumRunLength)
+            for (int j = 0; j <= len; ++j)
+                extensionWeights[offset + (size_t)j] = (float)std::sin(j * pi / len);
+        offset += (size_t)len + 1;
+    }
+}
+
+void SpectralClipRepair::updateSpectrum(bool framePhase)
+{
+    // New magnitude sqrt(max(|X|^2 - P, 0)); with the estimate's own phase this is X scaled by
+    // sqrt(max(|X|^2 - P, 0) / |X|^2), which needs neither atan2 nor sin and cos.
+    const int bins = frameLength / 2 + 1;
+    for (int c = 0; c < numChannels; ++c)
+    {
+        float* __restrict x = reinterpret_cast<float*>(spectral.getWriteChannelPtr(c));
+        const float* __restrict p = powerFloor.getReadChannelPtr(c);
+        if (framePhase)
+        {
+            const float* __restrict u = reinterpret_cast<const float*>(phasors.getReadChannelPtr(c));
+            for (int b = 0; b < bins; ++b)
+            {
+                const float power = x[2 * b] * x[2 * b] + x[2 * b + 1] * x[2 * b + 1];
+                const float magnitude = std::sqrt(std::max(power - p[b], 0.0f));
+                x[2 * b] = magnitude * u[2 * b];
+                x[2 * b + 1] = magnitude * u[2 * b + 1];
+            }
+        }
+        else
+        {
+            for (int b = 0; b < bins; ++b)
+            {
+                const float power = x[2 * b] * x[2 * b] + x[2 * b + 1] * x[2 * b + 1];
+                const float gain = std::sqrt(std::max(power - p[b], 0.0f) / std::max(power, FLT_MIN));
+                x[2 * b] *= gain;
+                x[2 * b + 1] *= gain;
+            }
+        }
+    }
+}
+
+float SpectralClipRepair::estimateScale(float referenceLevel) const
+{
+    // An estimate with no level on the unclipped samples (a frame whose every examined sample is
+    // clipped) is dropped: the regions then bridge their neighbours on their own.
+    const float level = maskedLevel(estimate, unclippedMask);
+    if (!(level > 0.0f) || !std::isfinite(level))
+        return 0.0f;
+    return referenceLevel / level;
+}
+
+void SpectralClipRepair::rebuildRegions(const Signal32& windowedFrame, const Signal32& analysisWindow,
+                                        float upperGain, float lowerGain, float scale, int minimumRunLength)
+{
+    size_t offset = 0;
+    for (const ClipRegion& region : regions)
+    {
+        const int first = region.firstSample, last = region.lastSample, len = last - first;
+        const float* __restrict w = windowedFrame.getReadChannelPtr(region.channel);
+        const float* __restrict e = estimate.getReadChannelPtr(region.channel);
+        float* __restrict o = working.getWriteChannelPtr(region.channel);
+        const float* cosines = blendWeights.data() + offset;
+        const float* sines = extensionWeights.data() + offset;
+        offset += (size_t)len + 1;
+
+        // The working frame keeps its rebuilt regions between iterations: every region sample is
+        // rewritten below, and what the rebuild reads must be the frame's own samples (w) except
+        // just before the region, where a preceding region rebuilt in this pass may have written.
+        if (len > 2)
+        {
+            const float d0 = o[first - 1] - e[first - 1] * scale;
+            const float d1 = w[last + 1] - e[last + 1] * scale;
+            const float h = (d1 - d0) * 0.5f;
+            const float base = d0 + h;
+            for (int j = 0; j <= len; ++j)
+                o[first + j] = (e[first + j] * scale + base) - cosines[j] * h;
+        }
+        else
+        {
+            for (int j = first; j <= last; ++j)
+                o[j] = (w[j] + e[j] * scale) * 0.5f;
+        }
+
+        if (len < minimumRunLength)
+            continue;
+        // Where the estimate stays below the clip level, push the region outward by a share of
+        // the largest shortfall, along a half sine that is zero at both ends.
+        const float sign = w[first] > 0.0f ? 1.0f : -1.0f;
+        const float* window = analysisWindow.getReadChannelPtr(region.channel);
+        const float gain = sign > 0.0f ? upperGain : -lowerGain;
+        float shortfall = 0.0f;
+        for (int j = first; j < last; ++j)
+            shortfall = std::max(shortfall, (window[j] * gain - e[j] * scale) * sign);
+        if (shortfall > 0.0f)
+        {
+            const float amplitude = sign * extensionShare * shortfall;
+            for (int j = 0; j <= len; ++j)
+                o[first + j] += sines[j] * amplitude;
+        }
+    }
+}
+
+} // namespace vesk::audio

@@ -1,0 +1,151 @@
+#include "tools/repair/SoundFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace korvel::tool
+{
+
+SoundFileReader::~SoundFileReader()
+{
+    if (handle != nullptr)
+        sf_close(handle);
+}
+
+bool SoundFileReader::open(const std::string& path, std::string& error)
+{
+    fileInfo = SF_INFO{};
+    handle = sf_open(path.c_str(), SFM_READ, &fileInfo);
+    if (handle == nullptr)
+    {
+        error = "cannot read \"" + path + "\": " + sf_strerror(nullptr);
+        return false;
+    }
+    return true;
+}
+
+int64_t SoundFileReader::read(std::vector<float>& buffer, int64_t maxFrames)
+{
+    buffer.resize((size_t)(maxFrames * std::max(fileInfo.channels, 1)));
+    return (int64_t)sf_readf_float(handle, buffer.data(), (sf_count_t)maxFrames);
+}
+
+bool SoundFileReader::rewind()
+{
+    return sf_seek(handle, 0, SEEK_SET) == 0;
+}
+
+SoundFileWriter::~SoundFileWriter()
+{
+    abandon();
+}
+
+bool SoundFileWriter::open(const std::string& path, int format, int numChannels, int sampleRate,
+                           std::string& error)
+{
+    SF_INFO info{};
+    info.format = format;
+    info.channels = numChannels;
+    info.samplerate = sampleRate;
+    if (!sf_format_check(&info))
+    {
+        error = "the output format cannot hold " + std::to_string(numChannels) + " channels at " +
+                std::to_string(sampleRate) + " Hz in this sample encoding";
+        return false;
+    }
+
+    // The temporary file lives in the destination's folder so that the final rename stays on one
+    // file system and is atomic.
+    std::string pattern = path + ".partial-XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0)
+    {
+        error = "cannot create a file beside \"" + path + "\"";
+        return false;
+    }
+    tempPath = pattern;
+    finalPath = path;
+    handle = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
+    if (handle == nullptr)
+    {
+        error = "cannot write \"" + path + "\": " + sf_strerror(nullptr);
+        close(fd);
+        abandon();
+        return false;
+    }
+    // Integer encodings would otherwise wrap samples beyond full scale around.
+    sf_command(handle, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    return true;
+}
+
+bool SoundFileWriter::write(const float* interleaved, int64_t frames, std::string& error)
+{
+    if (frames <= 0)
+        return true;
+    if (sf_writef_float(handle, interleaved, (sf_count_t)frames) != (sf_count_t)frames)
+    {
+        error = "cannot write \"" + finalPath + "\": " + sf_strerror(handle);
+        return false;
+    }
+    return true;
+}
+
+bool SoundFileWriter::commit(std::string& error)
+{
+    const bool closed = sf_close(handle) == 0;
+    handle = nullptr;
+    if (!closed || std::rename(tempPath.c_str(), finalPath.c_str()) != 0)
+    {
+        error = "cannot complete \"" + finalPath + "\"";
+        abandon();
+        return false;
+    }
+    tempPath.clear();
+    return true;
+}
+
+void SoundFileWriter::abandon()
+{
+    if (handle != nullptr)
+        sf_close(handle);
+    handle = nullptr;
+    if (!tempPath.empty())
+        std::remove(tempPath.c_str());
+    tempPath.clear();
+}
+
+int containerForPath(const std::string& path)
+{
+    const auto dot = path.find_last_of('.');
+    const auto slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return 0;
+    std::string extension = path.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return (char)std::tolower(c); });
+    if (extension == "wav")
+        return SF_FORMAT_WAV;
+    if (extension == "flac")
+        return SF_FORMAT_FLAC;
+    if (extension == "aif" || extension == "aiff")
+        return SF_FORMAT_AIFF;
+    if (extension == "caf")
+        return SF_FORMAT_CAF;
+    if (extension == "ogg")
+        return SF_FORMAT_OGG;
+    return 0;
+}
+
+std::string containerName(int majorFormat)
+{
+    SF_FORMAT_INFO info{};
+    info.format = majorFormat & SF_FORMAT_TYPEMASK;
+    if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &info, sizeof(info)) == 0 && info.name != nullptr)
+        return info.name;
+    return "unknown";
+}
+
+} // namespace korvel::tool
