@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Korvelper/ClipRegion.h"
+#include "engine/Korvelper/SpectralClipRepair.h"
 #include "engine/Processor/BoolProcessorParameter.h"
 #include "engine/Processor/TypedProcessorParameter.h"
 #include "engine/Signals/AudioFormat.h"
@@ -49,6 +51,9 @@ public:
     static constexpr double minimumSampleRate = 50.0;
     // Keeps the frame length at 131072 samples or less.
     static constexpr double maximumSampleRate = 2457600.0;
+
+    // One run of clipped samples found by the spectral step.
+    using ClipRegion = vesk::audio::ClipRegion;
 
     Korvelper();
     ~Korvelper() override = default;
@@ -105,6 +110,8 @@ private:
     TypedProcessorParameter<float, void> inputGain;
     TypedProcessorParameter<float, void> outputGain;
     TypedProcessorParameter<float, void> qualityFactor;
+    // Work signals of the spectral step, sized once per format.
+    SpectralClipRepair repair;
 };
 
 } // namespace vesk::audio

@@ -1,13 +1,49 @@
 #include "engine/Korvelper/Korvelper.h"
 
+#include "engine/Signals/MathEx.h"
+
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace vesk::audio
 {
-
-Signal32 Korvelper::createHistogram(const Signal32&)
+namespace
 {
-    return Signal32(1, histogramBins, 0.0f);
+// Share of one channel's samples that a histogram tail must hold to mark the clip level.
+constexpr float tailMass = 0.001f;
+constexpr int centreBin = 256;
+} // namespace
+
+Signal32 Korvelper::createHistogram(const Signal32& block)
+{
+    Signal32 histogram(1, histogramBins, 0.0f);
+    const int n = block.numSamples;
+    if (n <= 0)
+        return histogram;
+
+    // Channels the block lacks are not counted; a NaN sample has no level and is skipped.
+    std::array<uint32_t, histogramBins> counters{};
+    const int channels = std::min<int>(numChannels, block.numChannels);
+    for (int c = 0; c < channels; ++c)
+    {
+        const float* samples = block.getReadChannelPtr(c);
+        for (int i = 0; i < n; ++i)
+        {
+            const float s = std::clamp(samples[i], -1.0f, 1.0f);
+            if (std::isnan(s))
+                continue;
+            // Rounds (s + 1) / 2 * 511 half up: -1 -> bin 0, 0 -> bin 256, +1 -> bin 511.
+            const int bin = (int)((s * 0.5f + 0.5f) * 511.0f + 0.5f);
+            ++counters[(size_t)std::clamp(bin, 0, histogramBins - 1)];
+        }
+    }
+    float* bins = histogram.getWriteChannelPtr(0);
+    const float share = 1.0f / (float)n;
+    for (int b = 0; b < histogramBins; ++b)
+        bins[b] = (float)counters[(size_t)b] * share;
+    return histogram;
 }
 
 void Korvelper::updateHistogram(Signal32& histogram, const Signal32& block)
@@ -15,15 +51,24 @@ void Korvelper::updateHistogram(Signal32& histogram, const Signal32& block)
     if (block.numSamples <= 0)
         return;
     const Signal32 latest = createHistogram(block);
-    if (histogram.numSamples == 0)
+    if (histogram.numSamples != histogramBins)
     {
         histogram = latest;
         return;
     }
+    // The old histogram's weight halves every two seconds of audio, whatever the block size;
+    // without a sample rate the latest block replaces it. New storage: the old one may be shared
+    // with the editor.
     const double keep = std::pow(0.5, block.numSamples / (2.0 * sampleRate));
-    const float newWeight = 1.0f - static_cast<float>(keep);
+    const float newWeight = 1.0f - (float)keep;
     const float oldWeight = 1.0f - newWeight;
-    histogram = histogram * oldWeight + latest * newWeight;
+    Signal32 smoothed(1, histogramBins);
+    const float* __restrict previous = histogram.getReadChannelPtr(0);
+    const float* __restrict current = latest.getReadChannelPtr(0);
+    float* __restrict result = smoothed.getWriteChannelPtr(0);
+    for (int b = 0; b < histogramBins; ++b)
+        result[b] = previous[b] * oldWeight + current[b] * newWeight;
+    histogram = smoothed;
 }
 
 void Korvelper::getHistograms(Signal32& input, Signal32& output)
@@ -36,6 +81,57 @@ void Korvelper::getHistograms(Signal32& input, Signal32& output)
 void Korvelper::detectThresholds()
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
+    if (inputHistogram.numSamples != histogramBins)
+    {
+        upperThreshold.setFromFloatValue(0.0f);
+        lowerThreshold.setFromFloatValue(0.0f);
+        return;
+    }
+    const float* h = inputHistogram.getReadChannelPtr(0);
+    const float floorLevel = MathEx::fromDecibel(-48.0f);
+    // The histogram is taken before the input gain, the thresholds act after it.
+    const float gain = inputGain.value.load();
+    auto thresholdDb = [&](float level)
+    {
+        if (!(level > floorLevel))
+            level = floorLevel;
+        return MathEx::toDecibel(level) + gain;
+    };
+
+    // From the bottom: k is one bin inward from where the tail first holds tailMass.
+    float sum = 0.0f;
+    int k = centreBin;
+    for (int j = 0; j <= 254; ++j)
+    {
+        sum += h[j];
+        if (!(sum < tailMass))
+        {
+            k = j + 1;
+            break;
+        }
+    }
+    lowerThreshold.setFromFloatValue(thresholdDb(1.0f + (float)(k * -2) / 511.0f));
+
+    // From the top, symmetrically.
+    sum = 0.0f;
+    k = centreBin;
+    for (int j = histogramBins - 1; j >= 258; --j)
+    {
+        sum += h[j];
+        if (!(sum < tailMass))
+        {
+            k = j - 1;
+            break;
+        }
+    }
+    upperThreshold.setFromFloatValue(thresholdDb((float)(k * 2) / 511.0f - 1.0f));
+
+    if (linkThresholds.value.load())
+    {
+        const float smaller = std::min(upperThreshold.value.load(), lowerThreshold.value.load());
+        upperThreshold.setFromFloatValue(smaller);
+        lowerThreshold.setFromFloatValue(smaller);
+    }
 }
 
 } // namespace vesk::audio

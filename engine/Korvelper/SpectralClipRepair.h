@@ -42,19 +42,20 @@ public:
         window windowedFrame was multiplied by (at least its shape); transform: the transform of
         frame length N, shared with the caller. Exceptions of the transform pass through. */
     ComplexSignal32 process(const ComplexSignal32& spectrum, const Signal32& windowedFrame,
-                            const Signal32& analysisWindow, FourierTransform& transform, const Settings& settings);
+                            const Signal32& analysisWindow, FourierTransform& transform,
+                            const Settings& settings);
 
 private:
     int numChannels = 0;
     int frameLength = 0;
     std::vector<ClipRegion> regions;
-    Signal32 envelope;        // clip level per sample on the frame's scale (0 at both ends)
-    Signal32 unclippedMask;   // 1 at examined unclipped samples, else 0
-    Signal32 estimate;        // time-domain estimate of the current iteration, unscaled
-    Signal32 working;         // the frame with its regions rebuilt
-    ComplexSignal32 spectral; // the spectral estimate
-    Signal32 powerFloor;      // per bin, subtracted from the estimate's power
-    ComplexSignal32 phasors;  // unit phasors of the frame's own spectrum
+    Signal32 envelope;                   // clip level per sample on the frame's scale (0 at both ends)
+    Signal32 unclippedMask;              // 1 at examined unclipped samples, else 0
+    Signal32 estimate;                   // time-domain estimate of the current iteration, unscaled
+    Signal32 working;                    // the frame with its regions rebuilt
+    ComplexSignal32 spectral;            // the spectral estimate
+    Signal32 powerFloor;                 // per bin, subtracted from the estimate's power
+    ComplexSignal32 phasors;             // unit phasors of the frame's own spectrum
     std::vector<float> blendWeights;     // per region sample: cos((j + 1) pi / (len + 2))
     std::vector<float> extensionWeights; // per region sample: sin(j pi / len)
 

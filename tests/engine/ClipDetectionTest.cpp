@@ -20,8 +20,9 @@ struct DetectionCase
     std::vector<ClipRegion> expected;
 };
 
-std::vector<ClipRegion> detect(const std::vector<float>& frame, float upperGain = 0.5f, float lowerGain = 0.5f,
-                               std::vector<float>* envelope = nullptr, std::vector<float>* mask = nullptr)
+std::vector<ClipRegion> detect(const std::vector<float>& frame, float upperGain = 0.5f,
+                               float lowerGain = 0.5f, std::vector<float>* envelope = nullptr,
+                               std::vector<float>* mask = nullptr)
 {
     const int n = (int)frame.size();
     std::vector<float> window(frame.size(), 1.0f), a(frame.size(), -7.0f), b(frame.size(), -7.0f);
@@ -45,10 +46,16 @@ TEST(ClipDetection, FindsRunsSplitAtSignChangesAndDropsRunsThatReachTheFrameEnd)
         {"a run reaching sample N-2 is dropped", {0, 0.1f, 0.2f, 0.6f, 0.7f, 0}, {}},
         {"single sample", {0, 0.1f, 0.5f, 0.1f, 0, 0}, {{3, 2, 2}}},
         {"negative run at the level itself", {0, -0.5f, -0.5f, 0.0f, 0, 0}, {{3, 1, 2}}},
-        {"++-- then unclipped gives two regions", {0, 0.1f, 0.6f, 0.7f, -0.6f, -0.8f, 0.1f, 0}, {{3, 2, 3}, {3, 4, 5}}},
-        {"+-+ all clipped gives one region per sample", {0, 0.6f, -0.6f, 0.6f, 0.0f, 0}, {{3, 1, 1}, {3, 2, 2}, {3, 3, 3}}},
+        {"++-- then unclipped gives two regions",
+         {0, 0.1f, 0.6f, 0.7f, -0.6f, -0.8f, 0.1f, 0},
+         {{3, 2, 3}, {3, 4, 5}}},
+        {"+-+ all clipped gives one region per sample",
+         {0, 0.6f, -0.6f, 0.6f, 0.0f, 0},
+         {{3, 1, 1}, {3, 2, 2}, {3, 3, 3}}},
         {"two runs separated by one sample", {0, 0.6f, 0.6f, 0.4f, 0.6f, 0.1f, 0}, {{3, 1, 2}, {3, 4, 4}}},
-        {"a NaN sample is not clipped and ends a run", {0, 0.6f, notANumber, 0.6f, 0.1f, 0}, {{3, 1, 1}, {3, 3, 3}}},
+        {"a NaN sample is not clipped and ends a run",
+         {0, 0.6f, notANumber, 0.6f, 0.1f, 0},
+         {{3, 1, 1}, {3, 3, 3}}},
         {"three samples are too few to examine a run", {0.9f, 0.9f, 0.9f}, {}},
     };
     for (const DetectionCase& c : cases)

@@ -11,7 +11,7 @@
 
 namespace reference
 {
-using Frame = std::vector<std::vector<float>>;          // channels x samples
+using Frame = std::vector<std::vector<float>>;                   // channels x samples
 using Spectrum = std::vector<std::vector<std::complex<double>>>; // channels x (N/2 + 1) bins
 
 struct Region
@@ -248,7 +248,8 @@ inline RepairResult repair(const Frame& w, const Frame& window, const Settings& 
                     shortfall = std::max(shortfall, ((double)lim[j] - ec[j]) * sign);
                 if (shortfall > 0.0)
                     for (int j = 0; j <= len; ++j)
-                        oc[r.first + j] = (float)(oc[r.first + j] + std::sin(j * pi / len) * sign * 0.3 * shortfall);
+                        oc[r.first + j] =
+                            (float)(oc[r.first + j] + std::sin(j * pi / len) * sign * 0.3 * shortfall);
             }
         }
         for (int c = 0; c < channels; ++c)

@@ -43,8 +43,8 @@ inline reference::Frame bandLimited(int channels, int n, unsigned seed)
             for (int i = 0; i < n; ++i)
                 sum[i] += amplitude * std::sin(phase + 6.283185307179586 * cycles * i / n);
         }
-        const double peak = std::max(*std::max_element(sum.begin(), sum.end()),
-                                     -*std::min_element(sum.begin(), sum.end()));
+        const double peak =
+            std::max(*std::max_element(sum.begin(), sum.end()), -*std::min_element(sum.begin(), sum.end()));
         for (int i = 0; i < n; ++i)
             channel[i] = (float)(sum[i] / peak);
     }

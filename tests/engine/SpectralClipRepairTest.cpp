@@ -73,8 +73,9 @@ TEST_F(SpectralClipRepairTest, MatchesTheReferenceOnRandomClippedFrames)
     for (const ReferenceCase& c : cases)
     {
         const reference::Frame window = analysisWindow(c.channels, c.n);
-        const reference::Frame x = clip(bandLimited(c.channels, c.n, c.seed), reference::fromDecibel(c.settings.upperDb),
-                                        reference::fromDecibel(c.settings.lowerDb));
+        const reference::Frame x =
+            clip(bandLimited(c.channels, c.n, c.seed), reference::fromDecibel(c.settings.upperDb),
+                 reference::fromDecibel(c.settings.lowerDb));
         const reference::Frame w = times(x, window);
 
         const reference::RepairResult expected = reference::repair(w, window, c.settings);
@@ -107,7 +108,8 @@ TEST_F(SpectralClipRepairTest, LeavesEverySampleOutsideTheRegionsAsItWas)
         {
             if (!inRegion[c][i])
             {
-                ASSERT_NEAR(actual.frame[c][i], w[c][i], 1e-6f * peak(w)) << "channel " << c << " sample " << i;
+                ASSERT_NEAR(actual.frame[c][i], w[c][i], 1e-6f * peak(w))
+                    << "channel " << c << " sample " << i;
             }
         }
 }
@@ -159,7 +161,8 @@ TEST_F(SpectralClipRepairTest, AveragesRegionsOfUpToThreeSamplesAndBlendsLongerO
         const reference::Settings settings{-6.0f, -6.0f, 50.0f, 8000.0};
         const reference::RepairResult expected = reference::repair(w, window, settings);
         ASSERT_EQ(expected.regions.size(), 1u);
-        EXPECT_LE(largestDifference(run(w, window, settings).frame, expected.frame), relativeTolerance * peak(w))
+        EXPECT_LE(largestDifference(run(w, window, settings).frame, expected.frame),
+                  relativeTolerance * peak(w))
             << samples << " samples";
     }
 }
@@ -180,13 +183,16 @@ TEST_F(SpectralClipRepairTest, ExtendsOnlyRunsLongerThanAFifthOfAMillisecond)
         reference::Settings settings{-6.0f, -6.0f, 0.0f, c.sampleRate};
         const reference::RepairResult expected = reference::repair(w, window, settings);
         ASSERT_EQ(expected.regions.size(), 1u);
-        EXPECT_LE(largestDifference(run(w, window, settings).frame, expected.frame), relativeTolerance * peak(w))
+        EXPECT_LE(largestDifference(run(w, window, settings).frame, expected.frame),
+                  relativeTolerance * peak(w))
             << c.samples << " samples at " << c.sampleRate;
 
         settings.peakExtension = false;
-        const float extension = largestDifference(expected.frame, reference::repair(w, window, settings).frame);
+        const float extension =
+            largestDifference(expected.frame, reference::repair(w, window, settings).frame);
         if (c.extended)
-            EXPECT_GT(extension, 100.0f * relativeTolerance * peak(w)) << c.samples << " samples at " << c.sampleRate;
+            EXPECT_GT(extension, 100.0f * relativeTolerance * peak(w))
+                << c.samples << " samples at " << c.sampleRate;
         else
             EXPECT_EQ(extension, 0.0f) << c.samples << " samples at " << c.sampleRate;
     }
@@ -215,10 +221,16 @@ TEST_F(SpectralClipRepairTest, ReturnsTheSpectrumItselfWhenThereIsNothingToRepai
         reference::Settings settings;
     } cases[] = {
         {"nothing at or beyond the thresholds", withSamples({}), {-3.0f, -3.0f, 50.0f, 8000.0}},
-        {"clipped only at the first and last sample", withSamples({{0, 1.0f}, {n - 1, -1.0f}}), {-3.0f, -3.0f, 50.0f, 8000.0}},
-        {"the only run reaches sample N-2", withSamples({{n - 3, 1.0f}, {n - 2, 1.0f}}), {-3.0f, -3.0f, 50.0f, 8000.0}},
+        {"clipped only at the first and last sample",
+         withSamples({{0, 1.0f}, {n - 1, -1.0f}}),
+         {-3.0f, -3.0f, 50.0f, 8000.0}},
+        {"the only run reaches sample N-2",
+         withSamples({{n - 3, 1.0f}, {n - 2, 1.0f}}),
+         {-3.0f, -3.0f, 50.0f, 8000.0}},
         {"a frame holding NaN", withSamples({{5, 1.0f}, {100, nan}}), {-3.0f, -3.0f, 50.0f, 8000.0}},
-        {"a frame holding infinity", withSamples({{5, 1.0f}, {100, INFINITY}}), {-3.0f, -3.0f, 50.0f, 8000.0}},
+        {"a frame holding infinity",
+         withSamples({{5, 1.0f}, {100, INFINITY}}),
+         {-3.0f, -3.0f, 50.0f, 8000.0}},
         {"NaN thresholds", quiet, {nan, nan, 50.0f, 8000.0}},
     };
     for (const auto& c : cases)
@@ -237,8 +249,10 @@ TEST_F(SpectralClipRepairTest, ReturnsTheSpectrumItselfForFramesOfAnotherShape)
     const ComplexSignal32 spectrum = transform.forwardReal(w);
     const SpectralClipRepair::Settings s{-20.0f, -20.0f, 50.0f, 8000.0};
     // A window of one channel for a two-channel frame, and one that is too short.
-    EXPECT_EQ(repair.process(spectrum, w, toSignal(analysisWindow(1, 512)), transform, s).data, spectrum.data);
-    EXPECT_EQ(repair.process(spectrum, w, toSignal(analysisWindow(2, 256)), transform, s).data, spectrum.data);
+    EXPECT_EQ(repair.process(spectrum, w, toSignal(analysisWindow(1, 512)), transform, s).data,
+              spectrum.data);
+    EXPECT_EQ(repair.process(spectrum, w, toSignal(analysisWindow(2, 256)), transform, s).data,
+              spectrum.data);
     EXPECT_EQ(repair.process(ComplexSignal32(), Signal32(), Signal32(), transform, s).data, nullptr);
 }
 
@@ -255,10 +269,12 @@ TEST_F(SpectralClipRepairTest, ReusesItsWorkAcrossFramesAndShapes)
         const EngineRun reused = run(w, window, settings);
         SpectralClipRepair fresh;
         const Signal32 signal = toSignal(w);
-        const SpectralClipRepair::Settings s{settings.upperDb, settings.lowerDb, settings.quality, settings.sampleRate};
-        const reference::Frame expected = toFrame(
-            transform.inverseReal(fresh.process(transform.forwardReal(signal), signal, toSignal(window), transform, s)),
-            1.0f / (float)n);
+        const SpectralClipRepair::Settings s{settings.upperDb, settings.lowerDb, settings.quality,
+                                             settings.sampleRate};
+        const reference::Frame expected =
+            toFrame(transform.inverseReal(
+                        fresh.process(transform.forwardReal(signal), signal, toSignal(window), transform, s)),
+                    1.0f / (float)n);
         EXPECT_EQ(reused.frame, expected) << "shape " << shape;
     }
 }

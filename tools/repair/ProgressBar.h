@@ -10,7 +10,7 @@ namespace korvel::tool
 class ProgressBar
 {
 public:
-    ProgressBar(bool enabled, std::FILE* stream = stderr) : enabled(enabled), stream(stream) {}
+    explicit ProgressBar(bool shown, std::FILE* output = stderr) : enabled(shown), stream(output) {}
     ~ProgressBar() { finish(); }
     ProgressBar(const ProgressBar&) = delete;
     ProgressBar& operator=(const ProgressBar&) = delete;

@@ -64,8 +64,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
         std::function<void(float)> store;
     };
     const NumberOption numberOptions[] = {
-        {"-u", "--upper-threshold", thresholdRange, [&](float v) { o.upperThresholdDb = v, upperGiven = true; }},
-        {"-l", "--lower-threshold", thresholdRange, [&](float v) { o.lowerThresholdDb = v, lowerGiven = true; }},
+        {"-u", "--upper-threshold", thresholdRange,
+         [&](float v) { o.upperThresholdDb = v, upperGiven = true; }},
+        {"-l", "--lower-threshold", thresholdRange,
+         [&](float v) { o.lowerThresholdDb = v, lowerGiven = true; }},
         {"-t", "--threshold", thresholdRange,
          [&](float v) { o.upperThresholdDb = o.lowerThresholdDb = v, upperGiven = lowerGiven = true; }},
         {"-i", "--input-gain", gainRange, [&](float v) { o.inputGainDb = v; }},
@@ -154,7 +156,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
     {
         if (upperGiven && lowerGiven && o.upperThresholdDb != o.lowerThresholdDb)
         {
-            result.error = "linked thresholds must be equal: give one value with --threshold, or add --no-link";
+            result.error =
+                "linked thresholds must be equal: give one value with --threshold, or add --no-link";
             return result;
         }
         if (upperGiven != lowerGiven)

@@ -2,12 +2,46 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace korvel::tool
 {
+namespace
+{
+// The temporary file being written, for the signal handler: a fixed buffer, since a handler may
+// not allocate or lock.
+char interruptedPath[4096];
+volatile std::sig_atomic_t hasInterruptedPath = 0;
+
+void rememberTemporaryFile(const std::string& path)
+{
+    hasInterruptedPath = 0;
+    if (path.size() < sizeof(interruptedPath))
+    {
+        std::memcpy(interruptedPath, path.c_str(), path.size() + 1);
+        hasInterruptedPath = 1;
+    }
+}
+
+extern "C" void removeTemporaryFileAndExit(int signalNumber)
+{
+    if (hasInterruptedPath)
+        unlink(interruptedPath);
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+}
+} // namespace
+
+void removePartialOutputOnInterrupt()
+{
+    for (int s : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(s, removeTemporaryFileAndExit);
+}
 
 SoundFileReader::~SoundFileReader()
 {
@@ -66,8 +100,13 @@ bool SoundFileWriter::open(const std::string& path, int format, int numChannels,
         error = "cannot create a file beside \"" + path + "\"";
         return false;
     }
+    // mkstemp makes the file private; the finished file gets the permissions a new file would.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
     tempPath = pattern;
     finalPath = path;
+    rememberTemporaryFile(tempPath);
     handle = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
     if (handle == nullptr)
     {
@@ -103,6 +142,7 @@ bool SoundFileWriter::commit(std::string& error)
         abandon();
         return false;
     }
+    hasInterruptedPath = 0;
     tempPath.clear();
     return true;
 }
@@ -112,6 +152,7 @@ void SoundFileWriter::abandon()
     if (handle != nullptr)
         sf_close(handle);
     handle = nullptr;
+    hasInterruptedPath = 0;
     if (!tempPath.empty())
         std::remove(tempPath.c_str());
     tempPath.clear();

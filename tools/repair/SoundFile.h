@@ -71,6 +71,10 @@ private:
     std::string tempPath;
 };
 
+/** Installs handlers for SIGINT, SIGTERM and SIGHUP that delete the temporary file of the writer
+    being written before the program ends, so an interrupted run leaves nothing behind. */
+void removePartialOutputOnInterrupt();
+
 /** The libsndfile container for a file name's extension (wav, flac, aif, aiff, caf, ogg), or 0. */
 int containerForPath(const std::string& path);
 

@@ -20,7 +20,8 @@ std::vector<float> makeBandLimitedSignal(const TestSignalSettings& settings)
         for (int p = 0; p < settings.partialsPerChannel; ++p)
         {
             // Frequencies spread evenly on a log scale make a signal with speech-like bandwidth.
-            const double hz = settings.lowestHz * std::pow(settings.highestHz / settings.lowestHz, unit(random));
+            const double hz =
+                settings.lowestHz * std::pow(settings.highestHz / settings.lowestHz, unit(random));
             const double amplitude = 0.2 + unit(random);
             const double phase = twoPi * unit(random);
             const double step = twoPi * hz / settings.sampleRate;

@@ -14,7 +14,7 @@ struct TestSignalSettings
     int numChannels = 2;
     int64_t numFrames = 10 * 44100;
     double sampleRate = 44100.0;
-    double lowestHz = 110.0;  // band of the partials
+    double lowestHz = 110.0; // band of the partials
     double highestHz = 2500.0;
     int partialsPerChannel = 8;
     uint32_t seed = 1;

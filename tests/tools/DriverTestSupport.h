@@ -1,0 +1,109 @@
+#pragma once
+
+// Running the command-line programs and reading and writing their files, for the driver tests.
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace driver_test
+{
+struct Audio
+{
+    int channels = 0;
+    int sampleRate = 0;
+    int format = 0;
+    std::vector<float> samples; // interleaved
+    long long frames() const { return channels > 0 ? (long long)samples.size() / channels : 0; }
+};
+
+inline bool writeAudio(const std::string& path, const Audio& audio,
+                       int format = SF_FORMAT_WAV | SF_FORMAT_FLOAT)
+{
+    SF_INFO info{};
+    info.channels = audio.channels;
+    info.samplerate = audio.sampleRate;
+    info.format = format;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (file == nullptr)
+        return false;
+    const bool ok = sf_writef_float(file, audio.samples.data(), audio.frames()) == audio.frames();
+    return sf_close(file) == 0 && ok;
+}
+
+inline Audio readAudio(const std::string& path)
+{
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    Audio audio;
+    if (file == nullptr)
+        return audio;
+    audio.channels = info.channels;
+    audio.sampleRate = info.samplerate;
+    audio.format = info.format;
+    audio.samples.resize((size_t)(info.frames * info.channels));
+    audio.samples.resize((size_t)(sf_readf_float(file, audio.samples.data(), info.frames) * info.channels));
+    sf_close(file);
+    return audio;
+}
+
+struct ProgramRun
+{
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+inline std::string readText(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs program with arguments (each quoted for the shell), capturing both output streams through
+// two files in scratch that are gone again when it returns.
+inline ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                             const std::filesystem::path& scratch)
+{
+    auto quote = [](const std::string& s)
+    {
+        std::string q = "'";
+        for (char c : s)
+            q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return q + "'";
+    };
+    std::string command = quote(program);
+    for (const auto& a : arguments)
+        command += " " + quote(a);
+    const auto out = scratch / "program.out", err = scratch / "program.err";
+    command += " >" + quote(out.string()) + " 2>" + quote(err.string()) + " </dev/null";
+    const int status = std::system(command.c_str());
+    ProgramRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = readText(out);
+    run.err = readText(err);
+    std::filesystem::remove(out);
+    std::filesystem::remove(err);
+    return run;
+}
+
+// Names of the files in folder, sorted.
+inline std::vector<std::string> filesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+} // namespace driver_test

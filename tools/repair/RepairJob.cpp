@@ -1,0 +1,221 @@
+#include "tools/repair/RepairJob.h"
+
+#include "engine/Korvelper/Korvelper.h"
+#include "engine/Signals/AudioFormat.h"
+#include "tools/repair/SoundFile.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <vector>
+
+namespace korvel::tool
+{
+namespace
+{
+using vesk::audio::Korvelper;
+using vesk::audio::Signal32;
+
+constexpr int64_t framesPerBlock = 4096;
+
+Signal32 deinterleave(const std::vector<float>& interleaved, int channels, int64_t frames)
+{
+    Signal32 block(channels, (int)frames);
+    for (int c = 0; c < channels; ++c)
+    {
+        float* destination = block.getWriteChannelPtr(c);
+        for (int64_t i = 0; i < frames; ++i)
+            destination[i] = interleaved[(size_t)(i * channels + c)];
+    }
+    return block;
+}
+
+// Appends frames [from, from + count) of block to interleaved.
+void interleave(const Signal32& block, int from, int count, std::vector<float>& interleaved)
+{
+    const int channels = block.numChannels;
+    interleaved.resize((size_t)count * (size_t)channels);
+    for (int c = 0; c < channels; ++c)
+    {
+        const float* source = block.getReadChannelPtr(c) + from;
+        for (int i = 0; i < count; ++i)
+            interleaved[(size_t)(i * channels + c)] = source[i];
+    }
+}
+
+int outputFormat(const RepairOptions& options, const SF_INFO& input, std::string& error)
+{
+    const int container = containerForPath(options.outputPath);
+    if (container == 0)
+    {
+        error = "cannot tell the output format from \"" + options.outputPath +
+                "\": use the extension .wav, .flac, .aif, .aiff, .caf or .ogg";
+        return 0;
+    }
+    int encoding = SF_FORMAT_FLOAT;
+    if (options.keepFormat)
+        encoding = input.format & SF_FORMAT_SUBMASK;
+    else if (container == SF_FORMAT_FLAC)
+        encoding = SF_FORMAT_PCM_24; // FLAC has no float encoding
+    else if (container == SF_FORMAT_OGG)
+        encoding = SF_FORMAT_VORBIS;
+    return container | encoding;
+}
+
+void setParameters(Korvelper& engine, const RepairOptions& options)
+{
+    engine.setParameterValue(Korvelper::upperThresholdId, options.upperThresholdDb, false);
+    engine.setParameterValue(Korvelper::lowerThresholdId, options.lowerThresholdDb, false);
+    engine.setParameterValue(Korvelper::linkThresholdsId, options.linkThresholds ? 1.0f : 0.0f, false);
+    engine.setParameterValue(Korvelper::inputGainId, options.inputGainDb, false);
+    engine.setParameterValue(Korvelper::outputGainId, options.outputGainDb, false);
+    engine.setParameterValue(Korvelper::qualityFactorId, options.quality, false);
+}
+
+// A first pass that only feeds the engine's input histogram, then the engine's own detection.
+bool detectThresholds(Korvelper& engine, SoundFileReader& reader, const ProgressCallback& progress,
+                      std::string& error)
+{
+    engine.reset();
+    std::vector<float> buffer;
+    int64_t done = 0;
+    for (int64_t got; (got = reader.read(buffer, framesPerBlock)) > 0; done += got)
+    {
+        engine.process(deinterleave(buffer, reader.numChannels(), got), true);
+        if (progress)
+            progress("detecting", (double)(done + got) / (double)std::max<int64_t>(reader.numFrames(), 1));
+    }
+    engine.detectThresholds();
+    if (!reader.rewind())
+    {
+        error = "cannot go back to the start of the input for the repair pass";
+        return false;
+    }
+    return true;
+}
+
+bool repairInto(Korvelper& engine, SoundFileReader& reader, SoundFileWriter& writer,
+                const RepairOptions& options, const ProgressCallback& progress, std::string& error)
+{
+    engine.reset();
+    const int channels = reader.numChannels();
+    int64_t total = reader.numFrames();
+    std::vector<float> buffer, interleaved;
+    int64_t read = 0, written = 0;
+    bool inputEnded = false;
+    // The engine releases output sample j for input sample j, only later; after the input ends,
+    // silence pushes the last samples out. One frame plus one hop of it always suffices.
+    const int64_t flushLimit = (int64_t)engine.getProcessingInfo().latencySamples + 2 * framesPerBlock;
+    int64_t flushed = 0;
+    while (written < total)
+    {
+        Signal32 block;
+        if (!inputEnded)
+        {
+            const int64_t got = reader.read(buffer, framesPerBlock);
+            inputEnded = got <= 0 || read + got >= total;
+            if (got <= 0)
+                total = read; // a file shorter than its header says: keep what could be read
+            if (got > 0)
+            {
+                block = deinterleave(buffer, channels, got);
+                read += got;
+            }
+        }
+        if (block.numSamples == 0)
+        {
+            if (flushed > flushLimit)
+            {
+                error = "the engine did not release the whole file";
+                return false;
+            }
+            block = Signal32(channels, (int)framesPerBlock, 0.0f);
+            flushed += framesPerBlock;
+        }
+        const Signal32 output = engine.process(block, options.bypass);
+        const int count = (int)std::min<int64_t>(output.numSamples, total - written);
+        if (count > 0)
+        {
+            interleave(output, 0, count, interleaved);
+            if (!writer.write(interleaved.data(), count, error))
+                return false;
+            written += count;
+        }
+        if (progress)
+            progress("repairing", (double)written / (double)std::max<int64_t>(total, 1));
+    }
+    return true;
+}
+} // namespace
+
+RepairOutcome runRepair(const RepairOptions& options, const ProgressCallback& progress)
+{
+    RepairOutcome outcome;
+    SoundFileReader reader;
+    if (!reader.open(options.inputPath, outcome.error))
+        return outcome;
+    outcome.numChannels = reader.numChannels();
+    outcome.sampleRate = reader.sampleRate();
+    outcome.numFrames = reader.numFrames();
+    if (reader.numChannels() < 1)
+    {
+        outcome.error = "\"" + options.inputPath + "\" has no channels";
+        return outcome;
+    }
+    if (reader.numChannels() > mostChannels)
+    {
+        outcome.error = "\"" + options.inputPath + "\" has " + std::to_string(reader.numChannels()) +
+                        " channels; at most " + std::to_string(mostChannels) + " are supported";
+        return outcome;
+    }
+    if (!(reader.sampleRate() >= lowestSampleRate && reader.sampleRate() <= highestSampleRate))
+    {
+        outcome.error = "the sample rate of \"" + options.inputPath + "\", " +
+                        std::to_string(reader.info().samplerate) +
+                        " Hz, is not supported (8000 to 384000 Hz)";
+        return outcome;
+    }
+    const int format = outputFormat(options, reader.info(), outcome.error);
+    if (format == 0)
+        return outcome;
+
+    try
+    {
+        auto engine = std::make_shared<Korvelper>();
+        setParameters(*engine, options);
+        vesk::audio::AudioFormat audioFormat;
+        audioFormat.createDefaultChannelMapping(reader.numChannels());
+        audioFormat.sampleRate = reader.sampleRate();
+        if (!engine->setFormat(audioFormat, audioFormat))
+        {
+            outcome.error = "the engine does not accept this channel count and sample rate";
+            return outcome;
+        }
+
+        SoundFileWriter writer;
+        if (!writer.open(options.outputPath, format, reader.numChannels(), reader.info().samplerate,
+                         outcome.error))
+            return outcome;
+        if (options.detectThresholds && !detectThresholds(*engine, reader, progress, outcome.error))
+            return outcome;
+        outcome.upperThresholdDb = engine->getParameterValue(Korvelper::upperThresholdId);
+        outcome.lowerThresholdDb = engine->getParameterValue(Korvelper::lowerThresholdId);
+        if (!repairInto(*engine, reader, writer, options, progress, outcome.error) ||
+            !writer.commit(outcome.error))
+            return outcome;
+    }
+    catch (const std::exception& e)
+    {
+        outcome.error = std::string("the repair failed: ") + e.what();
+        return outcome;
+    }
+    catch (...)
+    {
+        outcome.error = "the repair failed";
+        return outcome;
+    }
+    outcome.succeeded = true;
+    return outcome;
+}
+
+} // namespace korvel::tool
