@@ -23,7 +23,9 @@ juce_add_plugin(Korvel
 
 target_link_libraries(Korvel PRIVATE korvel_processor)
 # No VST2 state compatibility: the VST2 SDK headers it needs are not part of this JUCE.
-target_compile_definitions(Korvel PUBLIC JUCE_VST3_CAN_REPLACE_VST2=0)
+# Parameter ids are the public indices (the framework's bypass right after them), as earlier
+# versions of the plug-in gave them, so hosts' saved automation still finds its parameters.
+target_compile_definitions(Korvel PUBLIC JUCE_VST3_CAN_REPLACE_VST2=0 JUCE_FORCE_USE_LEGACY_PARAM_IDS=1)
 
 # The module exports its VST3 entry points and nothing else, so its copy of JUCE never binds to
 # a host's own JUCE (or the other way round).

@@ -166,7 +166,9 @@ protected:
 
 private:
     void primeOutputQueue();
-    void takeLatencyFromEngine(bool reprimeOnChange);
+    // Takes the engine's latency and tells the host of a change; true when the engine latency
+    // (the part primed in the queue) changed.
+    bool updateLatencyFromEngine();
 
     // Guards the listener list: the audio thread may call the listeners while the editor registers
     // or leaves on the message thread. Recursive, so a listener may remove itself during its call.

@@ -107,18 +107,16 @@ void BasePlugInProcessor::primeOutputQueue()
         outputQueue.add(vesk::audio::Signal32(getTotalNumOutputChannels(), latencySamples, 0.0f));
 }
 
-void BasePlugInProcessor::takeLatencyFromEngine(bool reprimeOnChange)
+bool BasePlugInProcessor::updateLatencyFromEngine()
 {
     const auto info = baseProcessor->getProcessingInfo();
-    if (info.latencySamples == latencySamples && info.additionalLatencySamples == additionalLatencySamples)
-        return;
     const bool engineLatencyChanged = info.latencySamples != latencySamples;
+    if (!engineLatencyChanged && info.additionalLatencySamples == additionalLatencySamples)
+        return false;
     latencySamples = info.latencySamples;
     additionalLatencySamples = info.additionalLatencySamples;
     setLatencySamples(latencySamples + additionalLatencySamples);
-    // Queued output is dropped: the output jumps once, then lines up with the new latency.
-    if (engineLatencyChanged && reprimeOnChange)
-        primeOutputQueue();
+    return engineLatencyChanged;
 }
 
 void BasePlugInProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock)
@@ -176,7 +174,10 @@ void BasePlugInProcessor::internalProcess(juce::AudioBuffer<float>& buffer, bool
     const int numOutputs = std::min(getTotalNumOutputChannels(), buffer.getNumChannels());
     try
     {
-        takeLatencyFromEngine(true);
+        // Queued output is dropped when the engine's latency changed: the output jumps once,
+        // then lines up with the new latency.
+        if (updateLatencyFromEngine())
+            primeOutputQueue();
 
         vesk::audio::Signal32 input(numInputs, n);
         for (int c = 0; c < numInputs; ++c)

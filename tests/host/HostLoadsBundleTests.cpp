@@ -46,9 +46,16 @@ TEST_F(HostedKorvel, ShowsSixParametersAndTheFrameworksBypass)
         // The transfer to the host may drop trailing blanks.
         EXPECT_EQ(parameter->getCurrentValueAsText().trimEnd(), juce::String(expected[index].text).trimEnd());
         EXPECT_TRUE(parameter->isAutomatable());
+        // Hosts store automation by these ids.
+        auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*>(parameter);
+        ASSERT_NE(hosted, nullptr);
+        EXPECT_EQ(hosted->getParameterID(), juce::String(index));
     }
     ASSERT_NE(instance->getBypassParameter(), nullptr);
     EXPECT_EQ(instance->getBypassParameter(), parameters[6]);
+    auto* bypass = dynamic_cast<juce::HostedAudioProcessorParameter*>(parameters[6]);
+    ASSERT_NE(bypass, nullptr);
+    EXPECT_EQ(bypass->getParameterID(), "6");
 }
 
 TEST_F(HostedKorvel, ReportsOneAndAQuarterFramesOfLatency)
