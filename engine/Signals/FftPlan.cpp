@@ -28,6 +28,19 @@ void makePlannerThreadSafeOnce()
     std::call_once(once, [] { fftwf_make_planner_thread_safe(); });
 }
 
+// Measured plans: the planner times candidate algorithms on the plan's own buffers. That costs a
+// few hundred milliseconds per length, once per length and process (the library remembers what it
+// measured, so later plans of that length are quick), and makes the transforms 15 to 40 percent
+// faster than estimated plans. Which algorithm wins may differ between runs, so results may differ
+// in the last bits. Only the engine's lengths at the common sample rates are measured (2048 at
+// 22.05 kHz to 16384 at 192 kHz): shorter transforms gain little, longer ones take seconds.
+unsigned planningRigour(int size)
+{
+    constexpr int shortestMeasuredLength = 2048;
+    constexpr int longestMeasuredLength = 16384;
+    return size >= shortestMeasuredLength && size <= longestMeasuredLength ? FFTW_MEASURE : FFTW_ESTIMATE;
+}
+
 bool hasSameAlignment(const void* pointer, const void* reference)
 {
     return fftwf_alignment_of(reinterpret_cast<float*>(const_cast<void*>(pointer))) ==
@@ -67,9 +80,9 @@ FftPlan::FftPlan(int sizeToUse) : size(sizeToUse < 1 ? 1 : sizeToUse), resources
         vo::allocateAligned(std::size_t(getNumBins()) * sizeof(fftwf_complex)));
     if (r.samples != nullptr && r.bins != nullptr)
     {
-        // Estimated plans: quick and deterministic to make, and they leave the arrays alone.
-        r.forwardPlan = fftwf_plan_dft_r2c_1d(size, r.samples, r.fftwBins(), FFTW_ESTIMATE);
-        r.inversePlan = fftwf_plan_dft_c2r_1d(size, r.fftwBins(), r.samples, FFTW_ESTIMATE);
+        const unsigned rigour = planningRigour(size);
+        r.forwardPlan = fftwf_plan_dft_r2c_1d(size, r.samples, r.fftwBins(), rigour);
+        r.inversePlan = fftwf_plan_dft_c2r_1d(size, r.fftwBins(), r.samples, rigour);
     }
     if (r.forwardPlan == nullptr || r.inversePlan == nullptr)
     {

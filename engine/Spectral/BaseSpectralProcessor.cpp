@@ -39,6 +39,9 @@ bool BaseSpectralProcessor::setBlocking(int newBlockSize, int hopSize)
     workWindowed = Signal32(channels, blockSize);
     workSpectrum = ComplexSignal32(channels, blockSize / 2 + 1);
     workResynthesised = Signal32(channels, blockSize);
+    // Plan the transform now, under the caller's format change, never on the audio thread.
+    if (transform.getSize() != blockSize)
+        transform.allocate(blockSize, true);
     processedFrames.clear();
     spareFrames.clear();
     for (int i = 0; i <= overlap; ++i)

@@ -27,8 +27,9 @@ namespace vesk::audio
 // are dropped and missing ones are silent.
 //
 // Threads: process and reset take the processor mutex for their whole run; setBlocking and
-// generateWindows run under the caller's lock. Work buffers are allocated by setBlocking; a frame
-// allocates only what the spectral step does, and each call allocates its output block.
+// generateWindows run under the caller's lock. Work buffers and the transform's plan are made by
+// setBlocking; a frame allocates only what the spectral step does, and each call allocates its
+// output block.
 class BaseSpectralProcessor : public BaseAudioProcessor
 {
 public:
