@@ -3,8 +3,7 @@
 
 #include <random>
 
-juce::ScopedJuceInitialiser_GUI* HostedKorvel::juceRuntime = nullptr;
-juce::KnownPluginList* HostedKorvel::knownPlugins = nullptr;
+static auto* const hostEnvironment = ::testing::AddGlobalTestEnvironment(new HostedKorvel::Environment);
 
 namespace
 {

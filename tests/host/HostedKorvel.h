@@ -12,23 +12,31 @@ namespace juce
 bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
 } // namespace juce
 
-// The built bundle, loaded once per test program through the framework's VST3 hosting, the code
-// path a real host takes. The JUCE runtime (message manager) lives for the whole program.
+// The built bundle, scanned once per test program through the framework's VST3 hosting, the code
+// path a real host takes. The JUCE runtime (message manager) lives while the tests run.
 class HostedKorvel : public ::testing::Test
 {
-protected:
-    static void SetUpTestSuite()
+public:
+    // Starts the runtime and scans the bundle before the first test; shuts both down after the last.
+    class Environment : public ::testing::Environment
     {
-        if (juceRuntime == nullptr)
-            juceRuntime = new juce::ScopedJuceInitialiser_GUI();
-        if (knownPlugins == nullptr)
+    public:
+        void SetUp() override
         {
-            knownPlugins = new juce::KnownPluginList();
+            juceRuntime = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+            knownPlugins = std::make_unique<juce::KnownPluginList>();
             juce::OwnedArray<juce::PluginDescription> found;
             knownPlugins->scanAndAddFile(bundlePath(), true, found, format());
         }
-    }
 
+        void TearDown() override
+        {
+            knownPlugins.reset();
+            juceRuntime.reset();
+        }
+    };
+
+protected:
     static juce::String bundlePath() { return juce::File(KORVEL_VST3_BUNDLE).getFullPathName(); }
 
     static juce::VST3PluginFormat& format()
@@ -37,7 +45,7 @@ protected:
         return vst3;
     }
 
-    // A new instance of the first plug-in found in the bundle, prepared at sampleRate.
+    // A new instance of the first plug-in found in the bundle.
     static std::unique_ptr<juce::AudioPluginInstance> createInstance(double sampleRate = 44100.0,
                                                                      int blockSize = 512)
     {
@@ -75,6 +83,6 @@ protected:
         return instance.getLatencySamples();
     }
 
-    static juce::ScopedJuceInitialiser_GUI* juceRuntime;
-    static juce::KnownPluginList* knownPlugins;
+    static inline std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juceRuntime;
+    static inline std::unique_ptr<juce::KnownPluginList> knownPlugins;
 };
