@@ -13,10 +13,12 @@
 namespace
 {
 const char* usage = R"(Usage: korvel-make-clipped [options] CLIPPED.wav [ORIGINAL.wav]
+       korvel-make-clipped --measure ORIGINAL FILE...
 
 Writes a band-limited test signal (a sum of sinusoids between 110 and 2500 Hz under a slow swell,
 peak at full scale) hard-clipped at the clip level to CLIPPED, and the unclipped signal to ORIGINAL
-when given. Both are 32-bit float WAV.
+when given. Both are 32-bit float WAV. With --measure, prints the signal-to-distortion ratio of
+each FILE against ORIGINAL instead (same channel count and length).
 
 Options:
   --seconds S     length (default 10)
@@ -25,6 +27,42 @@ Options:
   --clip-db DB    clip level in dBFS, below 0 (default -3)
   --seed N        random seed of the partials (default 1)
 )";
+
+std::vector<float> readFile(const std::string& path, int& channels)
+{
+    korvel::tool::SoundFileReader reader;
+    std::string error;
+    if (!reader.open(path, error))
+    {
+        std::fprintf(stderr, "korvel-make-clipped: %s\n", error.c_str());
+        return {};
+    }
+    channels = reader.numChannels();
+    std::vector<float> samples;
+    reader.read(samples, reader.numFrames());
+    return samples;
+}
+
+int measure(int count, char** paths)
+{
+    int channels = 0;
+    const std::vector<float> original = readFile(paths[0], channels);
+    if (original.empty())
+        return 1;
+    for (int i = 1; i < count; ++i)
+    {
+        int fileChannels = 0;
+        const std::vector<float> file = readFile(paths[i], fileChannels);
+        if (file.size() != original.size() || fileChannels != channels)
+        {
+            std::fprintf(stderr, "korvel-make-clipped: %s does not match %s in shape\n", paths[i], paths[0]);
+            return 1;
+        }
+        std::printf("%s: signal-to-distortion %.1f dB\n", paths[i],
+                    korvel::tool::signalToDistortionDb(original, file));
+    }
+    return 0;
+}
 
 bool writeFile(const std::string& path, const std::vector<float>& samples, int channels, int rate)
 {
@@ -45,6 +83,8 @@ int main(int argc, char** argv)
     korvel::tool::TestSignalSettings settings;
     double seconds = 10.0, clipDb = -3.0;
     std::string clippedPath, originalPath;
+    if (argc >= 4 && std::string(argv[1]) == "--measure")
+        return measure(argc - 2, argv + 2);
     for (int i = 1; i < argc; ++i)
     {
         const std::string a = argv[i];
