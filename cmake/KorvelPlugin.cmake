@@ -47,13 +47,17 @@ set(korvel_bundle_copy)
 if(EXISTS "${korvel_bundle_source}")
     set(korvel_bundle_copy COMMAND "${CMAKE_COMMAND}" -E copy_directory "${korvel_bundle_source}" "${korvel_bundle_resources}")
 endif()
+# The list itself is a dependency, so a removed or renamed file refreshes the copy too (the file
+# is rewritten only when the list changes).
+set(korvel_bundle_list "${CMAKE_CURRENT_BINARY_DIR}/korvel_bundle_resources.txt")
+file(CONFIGURE OUTPUT "${korvel_bundle_list}" CONTENT "${korvel_bundle_files}")
 set(korvel_bundle_stamp "${CMAKE_CURRENT_BINARY_DIR}/korvel_bundle_resources.stamp")
 add_custom_command(OUTPUT "${korvel_bundle_stamp}"
     COMMAND "${CMAKE_COMMAND}" -E rm -rf "${korvel_bundle_resources}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${korvel_bundle_resources}"
     ${korvel_bundle_copy}
     COMMAND "${CMAKE_COMMAND}" -E touch "${korvel_bundle_stamp}"
-    DEPENDS ${korvel_bundle_files}
+    DEPENDS ${korvel_bundle_files} "${korvel_bundle_list}"
     COMMENT "Copying the bundle resources into Korvel.vst3"
     VERBATIM)
 add_custom_target(korvel_bundle_resources DEPENDS "${korvel_bundle_stamp}")

@@ -23,7 +23,9 @@ BasePlugInProcessor::~BasePlugInProcessor() = default;
 
 const juce::String BasePlugInProcessor::getName() const
 {
-    return juce::String(vesk::companyName) + " " + plugInName;
+    // Building texts allocates; the host gets an empty name rather than an exception.
+    return callWithoutThrowing(juce::String(),
+                               [&] { return juce::String(vesk::companyName) + " " + plugInName; });
 }
 
 juce::String BasePlugInProcessor::getShortName() const
@@ -203,12 +205,12 @@ void BasePlugInProcessor::parseCustomDataXmlElement(juce::XmlElement*) {}
 
 const juce::String BasePlugInProcessor::getInputChannelName(int channel) const
 {
-    return juce::String(channel + 1);
+    return callWithoutThrowing(juce::String(), [&] { return juce::String(channel + 1); });
 }
 
 const juce::String BasePlugInProcessor::getOutputChannelName(int channel) const
 {
-    return juce::String(channel + 1);
+    return getInputChannelName(channel);
 }
 
 bool BasePlugInProcessor::isInputChannelStereoPair(int) const
