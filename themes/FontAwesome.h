@@ -16,6 +16,8 @@ public:
     juce::Typeface* get() const;
     juce::Typeface* operator->() const { return get(); }
     operator juce::Typeface::Ptr() const { return get(); }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+    bool operator!=(std::nullptr_t) const { return get() != nullptr; }
 };
 
 extern const IconTypeface FontAwesome_ptr;

@@ -1,6 +1,7 @@
 #include "tests/themes/RenderSupport.h"
 #include "themes/DarkTheme.h"
 #include "themes/IconButton.h"
+#include "tools/theme-gallery/HeadlessWindow.h"
 
 #include <gtest/gtest.h>
 
