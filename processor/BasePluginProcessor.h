@@ -176,6 +176,10 @@ private:
     // Formats last handed to the engine.
     vesk::audio::AudioFormat engineInputFormat;
     vesk::audio::AudioFormat engineOutputFormat;
+    // The host block as the engine gets it, and the delayed block going back; kept between blocks
+    // so that a steady block size allocates nothing here.
+    vesk::audio::Signal32 hostInput;
+    vesk::audio::Signal32 hostOutput;
 
     JUCE_DECLARE_NON_COPYABLE(BasePlugInProcessor)
 };

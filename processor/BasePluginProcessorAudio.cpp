@@ -29,6 +29,15 @@ void copyFinite(const float* __restrict source, float* __restrict destination, i
     }
 }
 
+// Gives the block that shape, allocating only when it had another.
+void reshape(vesk::audio::Signal32& block, int numChannels, int numSamples)
+{
+    numChannels = std::max(0, numChannels);
+    numSamples = std::max(0, numSamples);
+    if (block.numChannels != numChannels || block.numSamples != numSamples || block.data == nullptr)
+        block = vesk::audio::Signal32(numChannels, numSamples);
+}
+
 // Copies the result into the host's channels; channels or samples the result lacks become silence.
 void writeResult(const vesk::audio::Signal32& result, juce::AudioBuffer<float>& buffer, int numChannels)
 {
@@ -140,11 +149,12 @@ void BasePlugInProcessor::prepareToPlay(double sampleRate, int maximumExpectedSa
             }
             baseProcessor->reset();
 
-            const auto info = baseProcessor->getProcessingInfo();
-            latencySamples = info.latencySamples;
-            additionalLatencySamples = info.additionalLatencySamples;
-            setLatencySamples(latencySamples + additionalLatencySamples);
+            updateLatencyFromEngine();
             primeOutputQueue();
+
+            // Blocks up to the host's size are allocated here rather than on the audio thread.
+            reshape(hostInput, getTotalNumInputChannels(), maximumExpectedSamplesPerBlock);
+            reshape(hostOutput, getTotalNumOutputChannels(), maximumExpectedSamplesPerBlock);
         });
 }
 
@@ -179,14 +189,15 @@ void BasePlugInProcessor::internalProcess(juce::AudioBuffer<float>& buffer, bool
         if (updateLatencyFromEngine())
             primeOutputQueue();
 
-        vesk::audio::Signal32 input(numInputs, n);
+        // The engine may keep a share of its input; writing goes through copy-on-write then.
+        reshape(hostInput, numInputs, n);
         for (int c = 0; c < numInputs; ++c)
-            copyFinite(buffer.getReadPointer(c), input.getWriteChannelPtr(c), n);
+            copyFinite(buffer.getReadPointer(c), hostInput.getWriteChannelPtr(c), n);
 
         vesk::audio::Signal32 engineOutput;
         try
         {
-            engineOutput = baseProcessor->process(input, bypassed);
+            engineOutput = baseProcessor->process(hostInput, bypassed);
         }
         catch (const std::exception& error)
         {
@@ -196,19 +207,21 @@ void BasePlugInProcessor::internalProcess(juce::AudioBuffer<float>& buffer, bool
             return;
         }
 
-        vesk::audio::Signal32 result;
-        if (latencySamples > 0)
+        if (latencySamples <= 0)
         {
-            outputQueue.add(engineOutput);
-            if (outputQueue.numSamples >= n)
-                result = outputQueue.get(n);
-            else
-                result = vesk::audio::Signal32(numOutputs, n, 0.0f);
+            writeResult(engineOutput, buffer, numOutputs);
+            return;
         }
-        else
-            result = engineOutput;
-
-        writeResult(result, buffer, numOutputs);
+        outputQueue.add(engineOutput);
+        if (outputQueue.numSamples < n)
+        {
+            // Too little is ready: a silent block, and the queued samples wait for later blocks.
+            writeResult(vesk::audio::Signal32(), buffer, numOutputs);
+            return;
+        }
+        reshape(hostOutput, numOutputs, n);
+        outputQueue.get(hostOutput);
+        writeResult(hostOutput, buffer, numOutputs);
     }
     catch (...)
     {
