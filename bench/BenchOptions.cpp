@@ -86,6 +86,12 @@ BenchOptions parseBenchOptions(const std::vector<std::string>& arguments)
             ok = parseNumber(value, options.seconds) && options.seconds > 0.0;
         else if (option == "--stream-seconds")
             ok = parseNumber(value, options.streamSeconds);
+        else if (option == "--repeats")
+        {
+            double repeats = 0.0;
+            ok = parseNumber(value, repeats) && repeats >= 1.0 && repeats <= 100.0 && repeats == int(repeats);
+            options.repeats = ok ? int(repeats) : options.repeats;
+        }
         else
         {
             options.error = "Unknown option: " + option;
@@ -136,6 +142,7 @@ std::string benchHelpText()
            "  --materials LIST       clipped, clean or both (clipped,clean)\n"
            "  --seconds S            audio per case (default 5)\n"
            "  --stream-seconds S     audio of the long-stream memory check (default 60; 0 skips it)\n"
+           "  --repeats R            runs per timing, the fastest counts (default 3)\n"
            "\n"
            "Without a list option a short default matrix runs. Lists not given take stereo, 48 kHz,\n"
            "quality 50 and clipped material.\n"

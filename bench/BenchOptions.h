@@ -17,6 +17,7 @@ struct BenchOptions
     std::vector<MaterialKind> materials;
     double seconds = 5.0;        // audio per case
     double streamSeconds = 60.0; // audio of the memory check; 0 skips it
+    int repeats = 3;             // runs per timing; the fastest counts
     bool showHelp = false;
     std::string error; // set when the command line is unusable
 };

@@ -102,12 +102,18 @@ CaseResult runCase(const CaseSettings& settings)
     stream(*engine, std::vector<Signal32>(blocks.begin(), blocks.begin() + long(warmUpBlocks)));
     engine->reset();
 
-    const long long allocationsBefore = allocationCount();
-    const double start = threadCpuSeconds();
-    volatile float sink = stream(*engine, blocks);
-    result.engineSeconds = threadCpuSeconds() - start;
-    const long long allocations = allocationCount() - allocationsBefore;
-    (void)sink;
+    long long allocations = 0;
+    for (int run = 0; run < std::max(1, settings.repeats); ++run)
+    {
+        const long long allocationsBefore = allocationCount();
+        const double start = threadCpuSeconds();
+        volatile float sink = stream(*engine, blocks);
+        const double seconds = threadCpuSeconds() - start;
+        (void)sink;
+        allocations = allocationCount() - allocationsBefore;
+        result.engineSeconds = run == 0 ? seconds : std::min(result.engineSeconds, seconds);
+        engine->reset();
+    }
 
     result.audioSeconds = material.empty() ? 0.0 : double(material.front().size()) / settings.sampleRate;
     const float upperLevel =
@@ -117,7 +123,12 @@ CaseResult runCase(const CaseSettings& settings)
     result.census =
         countFrames(material, engine->getBlockSize(), engine->getHopSize(), upperLevel, lowerLevel);
     result.transforms = transformsPerChannel(result.census, iterationsForQuality(settings.quality));
-    result.floorSeconds = timeTransforms(settings.numChannels, engine->getBlockSize(), result.transforms);
+    for (int run = 0; run < std::max(1, settings.repeats); ++run)
+    {
+        const double seconds =
+            timeTransforms(settings.numChannels, engine->getBlockSize(), result.transforms);
+        result.floorSeconds = run == 0 ? seconds : std::min(result.floorSeconds, seconds);
+    }
     result.allocationsPerFrame =
         result.census.frames > 0 ? double(allocations) / double(result.census.frames) : 0.0;
     return result;

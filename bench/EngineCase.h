@@ -15,6 +15,7 @@ struct CaseSettings
     MaterialKind material = MaterialKind::clipped;
     double seconds = 5.0;
     int hostBlockSize = 512;
+    int repeats = 3; // timings are the fastest of this many runs, which tames a busy machine
 };
 
 struct CaseResult
@@ -32,7 +33,8 @@ struct CaseResult
 
 /** Streams the material through the engine in host-sized blocks (after a warm-up and a reset, so
     that preparation is not timed), then runs the same number of forward and inverse real transforms
-    of the frame length back to back on the engine's transform. */
+    of the frame length back to back on the engine's transform. Each is timed settings.repeats
+    times, starting from a reset, and the fastest run counts. */
 CaseResult runCase(const CaseSettings& settings);
 
 /** Memory over a long stream: the figures after a warm-up and at the end. */

@@ -58,6 +58,7 @@ int run(const BenchOptions& options)
         settings.quality = point.quality;
         settings.material = point.material;
         settings.seconds = options.seconds;
+        settings.repeats = options.repeats;
         printCase(point, runCase(settings));
     }
 

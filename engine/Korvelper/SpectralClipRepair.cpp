@@ -18,23 +18,40 @@ constexpr double pi = 3.141592653589793;
 constexpr float powerFloorWeight = 0.70710677f;
 constexpr float extensionShare = 0.3f;
 
+// Sum of (x × m)² over n samples, in double. Runs once per iteration over every sample: the
+// sum is split over independent lanes so that the compiler can vectorise it (a single running
+// sum would make every addition wait for the previous one).
+double maskedSumOfSquares(const float* __restrict x, const float* __restrict m, int n)
+{
+    constexpr int lanes = 8;
+    double lane[lanes] = {};
+    int i = 0;
+    for (; i + lanes <= n; i += lanes)
+#pragma GCC unroll 8
+        for (int l = 0; l < lanes; ++l)
+        {
+            const float v = x[i + l] * m[i + l];
+            lane[l] += (double)(v * v);
+        }
+    double sum = 0.0;
+    for (; i < n; ++i)
+    {
+        const float v = x[i] * m[i];
+        sum += (double)(v * v);
+    }
+    for (double partial : lane)
+        sum += partial;
+    return sum;
+}
+
 // Level of signal × mask as Signal::getRmsLevel would give it: sqrt(C × sum of mean squares).
 float maskedLevel(const Signal32& signal, const Signal32& mask)
 {
     float total = 0.0f;
     const int n = signal.numSamples;
     for (int c = 0; c < signal.numChannels; ++c)
-    {
-        const float* __restrict x = signal.getReadChannelPtr(c);
-        const float* __restrict m = mask.getReadChannelPtr(c);
-        double sum = 0.0;
-        for (int i = 0; i < n; ++i)
-        {
-            const float v = x[i] * m[i];
-            sum += (double)(v * v);
-        }
-        total = (float)(total + sum);
-    }
+        total =
+            (float)(total + maskedSumOfSquares(signal.getReadChannelPtr(c), mask.getReadChannelPtr(c), n));
     return std::sqrt((float)signal.numChannels * (total / (float)n));
 }
 
