@@ -82,11 +82,15 @@ juce::Typeface::Ptr DarkTheme::getTypefaceForFont(const juce::Font& font)
 {
     if (font.getTypefaceName() == juce::Font::getDefaultSansSerifFontName())
     {
-        if (font.isBold())
-            return juce::Typeface::createSystemTypefaceFor(RobotoTypeface::RobotoBold_ttf,
-                                                           (size_t)RobotoTypeface::RobotoBold_ttfSize);
-        return juce::Typeface::createSystemTypefaceFor(RobotoTypeface::RobotoRegular_ttf,
-                                                       (size_t)RobotoTypeface::RobotoRegular_ttfSize);
+        auto roboto =
+            font.isBold()
+                ? juce::Typeface::createSystemTypefaceFor(RobotoTypeface::RobotoBold_ttf,
+                                                          (size_t)RobotoTypeface::RobotoBold_ttfSize)
+                : juce::Typeface::createSystemTypefaceFor(RobotoTypeface::RobotoRegular_ttf,
+                                                          (size_t)RobotoTypeface::RobotoRegular_ttfSize);
+        // Should the embedded data ever fail to load, text falls back to the system's font.
+        if (roboto != nullptr)
+            return roboto;
     }
     return juce::LookAndFeel::getTypefaceForFont(font);
 }

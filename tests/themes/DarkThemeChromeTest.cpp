@@ -140,6 +140,16 @@ TEST_F(DarkThemeChrome, ComboBoxOutlineShowsTheEnabledStateAndArrowsDim)
     EXPECT_EQ(boundsWhere(enabled, isRed),
               juce::Rectangle<int>(84, 6, 8, 12)); // between 0.3 and 0.7 of the button
 
+    HeadlessWindow window;
+    window.setBounds(0, 0, 100, 24);
+    window.addAndMakeVisible(box);
+    ASSERT_TRUE(window.focus(box));
+    const auto focused = draw();
+    for (auto edge : {juce::Point<int>(0, 12), juce::Point<int>(1, 12), juce::Point<int>(50, 1)})
+        EXPECT_EQ(focused.getPixelAt(edge.x, edge.y), highlight);
+    EXPECT_NE(focused.getPixelAt(2, 12), highlight);
+    window.removeChildComponent(&box);
+
     box.setEnabled(false);
     EXPECT_TRUE(boundsWhere(draw(), isRed).isEmpty()); // arrows at 30 % alpha blend into the face
     box.setLookAndFeel(nullptr);

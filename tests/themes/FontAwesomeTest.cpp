@@ -93,7 +93,10 @@ TEST(FontAwesomeIcons, AliasesOfOneIconGiveEqualText)
 TEST(FontAwesomeTypeface, IsMadeFromTheEmbeddedFont)
 {
     ASSERT_NE(FontAwesome_ptr.get(), nullptr);
+    EXPECT_TRUE(FontAwesome_ptr != nullptr);
     EXPECT_EQ(FontAwesome_ptr->getName(), "FontAwesome");
+    const juce::Font font(FontAwesome_ptr);
+    EXPECT_EQ(font.getTypefacePtr().get(), FontAwesome_ptr.get());
     EXPECT_EQ(makeIconFont(17.0f).getTypefacePtr().get(), FontAwesome_ptr.get());
     EXPECT_FLOAT_EQ(makeIconFont(17.0f).getHeight(), 17.0f);
 }
