@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -273,3 +275,40 @@ TEST(BasePlugInProcessorFailures, AFailingDescriptionNeverThrowsIntoTheHost)
 } // namespace
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+namespace
+{
+struct CountingListener : BasePlugInProcessor::Listener
+{
+    std::atomic<int> calls{0};
+    void parameterChanged(int) override { ++calls; }
+};
+
+TEST(BasePlugInProcessorThreads, ListenersComeAndGoWhileTheHostSetsParametersOnAnotherThread)
+{
+    FakePlugInProcessor processor;
+    CountingListener resident;
+    processor.addListener(&resident);
+    std::atomic<bool> running{true};
+    std::thread host(
+        [&]
+        {
+            for (int k = 0; running; ++k)
+                processor.setParameter(k % 3, static_cast<float>(k % 100) / 100.0f);
+        });
+
+    // The editor registering and leaving over and over, as windows open and close.
+    std::vector<CountingListener> visitors(16);
+    for (int round = 0; round < 200; ++round)
+    {
+        for (auto& visitor : visitors)
+            processor.addListener(&visitor);
+        for (auto& visitor : visitors)
+            processor.removeListener(&visitor);
+    }
+    running = false;
+    host.join();
+    processor.setParameter(0, 0.5f);
+    EXPECT_GT(resident.calls.load(), 0);
+}
+} // namespace
