@@ -103,6 +103,9 @@ void Korvelper::generateWindows()
         vo::copy(static_cast<const float*>(middle), synthesisWindow.getWriteChannelPtr(c) + offset, span);
     }
     synthesisWindow *= 1.0f / static_cast<float>(n);
+
+    // The repair's work signals follow the blocking, so the audio thread does not size them.
+    repair.prepare(channels, n);
 }
 
 void Korvelper::reset()
