@@ -1,8 +1,19 @@
 // DarkTheme: push buttons, toggle buttons, tick boxes, linear and rotary sliders, group box.
 #include "themes/DarkTheme.h"
 
+#include <cmath>
+
 namespace
 {
+// A slider whose range has no length can report a position that is not a number; it is drawn at
+// the start of its travel (left, or bottom for a vertical slider) instead of as garbage.
+float startIfNotFinite(float position, bool horizontal, int x, int y, int height)
+{
+    if (std::isfinite(position))
+        return position;
+    return horizontal ? (float)x : (float)(y + height);
+}
+
 bool isTwoOrThreeValue(juce::Slider::SliderStyle style)
 {
     return style == juce::Slider::TwoValueHorizontal || style == juce::Slider::TwoValueVertical ||
@@ -134,6 +145,7 @@ void DarkTheme::drawLinearSliderBackground(juce::Graphics& g, int x, int y, int 
                                            float sliderPos, float, float, juce::Slider::SliderStyle,
                                            juce::Slider& slider)
 {
+    sliderPos = startIfNotFinite(sliderPos, slider.isHorizontal(), x, y, height);
     const float r = (float)getSliderThumbRadius(slider);
     const auto fill = slider.isEnabled() ? slider.findColour(juce::Slider::rotarySliderFillColourId)
                                                .withAlpha(slider.isMouseOverOrDragging() ? 1.0f : 0.7f)
@@ -163,6 +175,10 @@ void DarkTheme::drawLinearSliderThumb(juce::Graphics& g, int x, int y, int width
                                       float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
                                       juce::Slider& slider)
 {
+    const bool horizontal = slider.isHorizontal();
+    sliderPos = startIfNotFinite(sliderPos, horizontal, x, y, height);
+    minSliderPos = startIfNotFinite(minSliderPos, horizontal, x, y, height);
+    maxSliderPos = startIfNotFinite(maxSliderPos, horizontal, x, y, height);
     const float k = (float)getSliderThumbRadius(slider) - 6.0f;
     const bool enabled = slider.isEnabled();
     const auto colour =
@@ -204,6 +220,8 @@ void DarkTheme::drawLinearSliderThumb(juce::Graphics& g, int x, int y, int width
 void DarkTheme::drawRotarySlider(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                  float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider)
 {
+    if (!std::isfinite(sliderPos))
+        sliderPos = 0.0f; // a range of no length
     const float radius = (float)(juce::jmin(width / 2, height / 2) - 2);
     const float cx = (float)x + (float)width * 0.5f, cy = (float)y + (float)height * 0.5f;
     const juce::Rectangle<float> ring(cx - radius, cy - radius, 2.0f * radius, 2.0f * radius);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace render_support;
 
@@ -235,4 +236,32 @@ TEST_F(DarkThemeControls, GroupBoxFillsItsTabAndPanelOnceAndKeepsItsTitleTopLeft
     const auto title = boundsWhere(image, [](juce::Colour c) { return c.getAlpha() > 128; });
     EXPECT_LT(title.getRight(), 160);
     EXPECT_GT(title.getX(), 5);
+}
+
+TEST_F(DarkThemeControls, NonFiniteSliderPositionsDrawLikeTheStartOfTheRange)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    slider.setBounds(0, 0, 88, 72);
+    const auto rotary = [&](float proportion)
+    {
+        return render(88, 72,
+                      [&](juce::Graphics& g)
+                      { theme.drawRotarySlider(g, 0, 0, 88, 72, proportion, -2.4f, 2.4f, slider); });
+    };
+    const auto linear = [&](float sliderPos)
+    {
+        return render(220, 24,
+                      [&](juce::Graphics& g)
+                      {
+                          theme.drawLinearSliderBackground(g, 20, 0, 160, 24, sliderPos, 0, 0,
+                                                           juce::Slider::LinearHorizontal, slider);
+                          theme.drawLinearSliderThumb(g, 20, 0, 160, 24, sliderPos, 0, 0,
+                                                      juce::Slider::LinearHorizontal, slider);
+                      });
+    };
+    for (float bad : {nan, inf, -inf})
+    {
+        EXPECT_TRUE(samePixels(rotary(bad), rotary(0.0f))) << bad;
+        EXPECT_TRUE(samePixels(linear(bad), linear(20.0f))) << bad;
+    }
 }
