@@ -1,6 +1,7 @@
 #include "tests/host/HostedKorvel.h"
 #include "tests/processor/KorvelPublicParameters.h"
 
+#include <cmath>
 #include <random>
 
 static auto* const hostEnvironment = ::testing::AddGlobalTestEnvironment(new HostedKorvel::Environment);
@@ -146,5 +147,42 @@ TEST_F(HostedKorvel, AcceptsEqualLayoutsUpToEightChannelsButNotMonoToStereo)
         layout.outputBuses.add(layoutCase.output);
         EXPECT_EQ(instance->checkBusesLayoutSupported(layout), layoutCase.accepted) << layoutCase.name;
     }
+}
+
+TEST_F(HostedKorvel, RebuildsTheFlattenedPeaksOfAClippedTone)
+{
+    auto instance = createInstance(44100.0, 1024);
+    ASSERT_NE(instance, nullptr);
+    const int latency = prepareAndWaitForLatency(*instance, 44100.0, 1024);
+    ASSERT_EQ(latency, 5120);
+
+    // A 441 Hz tone of amplitude 1 clipped at 0.55, well above the default thresholds of -6 dB.
+    const int total = latency + 16 * 1024;
+    juce::AudioBuffer<float> block(2, 1024);
+    juce::MidiBuffer midi;
+    float outputPeak = 0.0f;
+    bool finite = true;
+    for (int start = 0; start < total; start += 1024)
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int k = 0; k < 1024; ++k)
+            {
+                const auto phase = juce::MathConstants<double>::twoPi * 441.0 * (start + k) / 44100.0;
+                block.setSample(c, k, juce::jlimit(-0.55f, 0.55f, static_cast<float>(std::sin(phase))));
+            }
+        instance->processBlock(block, midi);
+        if (start >= latency + 4096)
+            for (int c = 0; c < 2; ++c)
+                for (int k = 0; k < 1024; ++k)
+                {
+                    finite = finite && std::isfinite(block.getSample(c, k));
+                    outputPeak = std::max(outputPeak, std::abs(block.getSample(c, k)));
+                }
+    }
+    EXPECT_TRUE(finite);
+    // The tone's own peak was 1.
+    EXPECT_GT(outputPeak, 0.85f);
+    EXPECT_LT(outputPeak, 1.2f);
+    instance->releaseResources();
 }
 } // namespace
