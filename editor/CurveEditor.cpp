@@ -119,6 +119,9 @@ int CurveEditor::getHandleFromPoint(const juce::Point<int>& p) const
     for (juce::HashMap<int, Handle>::Iterator it(handles); it.next();)
     {
         const Handle& handle = it.getValue();
+        // A handle without a position or a size has no box.
+        if (std::isnan(handle.x) || std::isnan(handle.y) || std::isnan(handle.size))
+            continue;
         const int cx = truncateToInt(toPixelX(handle.x));
         const int cy = truncateToInt(toPixelY(handle.y));
         const int s = truncateToInt(handle.size);
