@@ -180,6 +180,16 @@ TEST_F(DarkThemeControls, VerticalSliderBarRunsFromTheThumbDownToTheBottom)
                                                                    juce::Slider::LinearVertical, slider);
                               });
     EXPECT_EQ(boundsWhere(image, isAmber), juce::Rectangle<int>(8, 60, 8, 120));
+
+    // The thumb: 22.4 long along the track, 16 across, centred on the position.
+    const auto thumb = render(24, 220,
+                              [&](juce::Graphics& g) {
+                                  theme.drawLinearSliderThumb(g, 0, 20, 24, 160, 60.0f, 0, 0,
+                                                              juce::Slider::LinearVertical, slider);
+                              });
+    EXPECT_EQ(boundsWhere(thumb, [](juce::Colour c) { return c.getAlpha() > 0; }),
+              juce::Rectangle<int>(4, 48, 16, 24));
+    EXPECT_EQ(countWhere(thumb, {12, 0, 1, 220}, isLightFace), 21); // less the grip line
 }
 
 TEST_F(DarkThemeControls, RotaryRingKnobAndPointerFollowTheLayoutAndTheEnabledState)
