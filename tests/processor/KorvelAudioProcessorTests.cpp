@@ -110,6 +110,32 @@ TEST_P(KorvelAlignment, BypassedOutputIsTheInputDelayedByTheReportedLatency)
 
 INSTANTIATE_TEST_SUITE_P(BlockSizes, KorvelAlignment, ::testing::Values(1, 64, 512, 4096));
 
+TEST(KorvelAlignmentProperty, HoldsForAnySequenceOfBlockSizesIncludingEmptyOnes)
+{
+    KorvelAudioProcessor processor;
+    processor.prepareToPlay(48000.0, 3000);
+    const auto input = makeNoise(2, 5120 + 20000, 3);
+    Channels output(2, std::vector<float>(input[0].size()));
+
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> blockSize(0, 3000);
+    juce::AudioBuffer<float> buffer;
+    juce::MidiBuffer midi;
+    for (size_t start = 0; start < input[0].size();)
+    {
+        const int n = std::min(blockSize(random), static_cast<int>(input[0].size() - start));
+        buffer.setSize(2, n);
+        for (int c = 0; c < 2; ++c)
+            if (n > 0)
+                buffer.copyFrom(c, 0, input[static_cast<size_t>(c)].data() + start, n);
+        processor.processBlockBypassed(buffer, midi);
+        for (int c = 0; c < 2; ++c)
+            std::copy_n(buffer.getReadPointer(c), n, output[static_cast<size_t>(c)].data() + start);
+        start += static_cast<size_t>(n);
+    }
+    EXPECT_LT(maxDelayError(input, output, 5120), 1e-5f);
+}
+
 TEST(KorvelBypass, KeepsTheSameDelayAsProcessing)
 {
     // Quiet audio has nothing to repair, so processing and bypass agree sample for sample.
