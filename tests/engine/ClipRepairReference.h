@@ -166,17 +166,17 @@ inline RepairResult repair(const Frame& w, const Frame& window, const Settings& 
     result.repaired = true;
 
     // Power floor from the spectrum of the threshold envelope, scaled to the frame's magnitude sum.
-    Spectrum s(channels), cSpec(channels), x(channels);
+    Spectrum s(channels), envelopeSpectrum(channels), x(channels);
     std::vector<std::vector<double>> p(channels), phase0(channels);
     double sumS = 0.0, sumC = 0.0;
     for (int c = 0; c < channels; ++c)
     {
         s[c] = dft(w[c]);
-        cSpec[c] = dft(a[c]);
+        envelopeSpectrum[c] = dft(a[c]);
         for (size_t k = 0; k < s[c].size(); ++k)
         {
             sumS += std::abs(s[c][k]);
-            sumC += std::abs(cSpec[c][k]);
+            sumC += std::abs(envelopeSpectrum[c][k]);
         }
     }
     const double ratio = sumS / sumC;
@@ -184,7 +184,7 @@ inline RepairResult repair(const Frame& w, const Frame& window, const Settings& 
     {
         for (size_t k = 0; k < s[c].size(); ++k)
         {
-            const double scaled = ratio * std::abs(cSpec[c][k]);
+            const double scaled = ratio * std::abs(envelopeSpectrum[c][k]);
             p[c].push_back(0.70710677 * scaled * scaled);
             phase0[c].push_back(std::arg(s[c][k]));
         }

@@ -92,6 +92,26 @@ TEST_F(RepairDriver, DetectsTheClipLevelFromTheFileItself)
               korvel::tool::signalToDistortionDb(original.samples, clipped.samples) + 10.0);
 }
 
+TEST_F(RepairDriver, DetectionIsNotPulledDownByAQuietEnding)
+{
+    // Clipped for 3 s, then 6 s fading to silence: the engine's histogram forgets half of the past
+    // every two seconds, so at the end of the file alone it would see only the quiet tail and set
+    // the thresholds near the -48 dB floor, where nearly every sample counts as clipped.
+    const int rate = 44100;
+    Audio audio = testSignal(1, 9 * rate, rate, 7);
+    audio.samples = korvel::tool::hardClip(audio.samples, std::pow(10.0f, -4.5f / 20.0f));
+    for (int i = 3 * rate; i < 9 * rate; ++i)
+        audio.samples[(size_t)i] *= std::pow(0.001f, (float)(i - 3 * rate) / (float)(6 * rate));
+    ASSERT_TRUE(writeAudio(path("fading.wav"), audio));
+
+    const ProgramRun run = repair({"--detect", path("fading.wav"), path("repaired.wav")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    float upper = 0;
+    ASSERT_EQ(std::sscanf(run.out.c_str() + run.out.find("thresholds"), "thresholds %f", &upper), 1)
+        << run.out;
+    EXPECT_NEAR(upper, -4.55f, 0.1f);
+}
+
 TEST_F(RepairDriver, OutputIsSampleAlignedWithTheInputAndAsLong)
 {
     // Bypassed, or with nothing reaching the thresholds, the engine hands back the input: the driver

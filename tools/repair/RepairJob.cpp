@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -72,20 +73,41 @@ void setParameters(Korvelper& engine, const RepairOptions& options)
     engine.setParameterValue(Korvelper::qualityFactorId, options.quality, false);
 }
 
-// A first pass that only feeds the engine's input histogram, then the engine's own detection.
+// A first, repair-free pass that feeds the engine's input histogram and asks the engine to detect
+// the thresholds once every second of audio and at the end, keeping the highest it finds. The
+// histogram forgets half of the past every two seconds, so a single detection at the end would
+// see only the file's last seconds: a fade-out or a quiet ending would pull the thresholds down
+// towards the -48 dB floor, where nearly every sample counts as clipped.
 bool detectThresholds(Korvelper& engine, SoundFileReader& reader, const ProgressCallback& progress,
                       std::string& error)
 {
     engine.reset();
+    const int64_t interval = std::max<int64_t>((int64_t)reader.sampleRate(), 1);
+    float upper = -std::numeric_limits<float>::infinity(), lower = upper;
+    auto detect = [&]
+    {
+        engine.detectThresholds();
+        upper = std::max(upper, engine.getParameterValue(Korvelper::upperThresholdId));
+        lower = std::max(lower, engine.getParameterValue(Korvelper::lowerThresholdId));
+    };
+
     std::vector<float> buffer;
-    int64_t done = 0;
+    int64_t done = 0, sinceDetection = 0;
     for (int64_t got; (got = reader.read(buffer, framesPerBlock)) > 0; done += got)
     {
         engine.process(deinterleave(buffer, reader.numChannels(), got), true);
+        sinceDetection += got;
+        if (sinceDetection >= interval)
+        {
+            detect();
+            sinceDetection = 0;
+        }
         if (progress)
             progress("detecting", (double)(done + got) / (double)std::max<int64_t>(reader.numFrames(), 1));
     }
-    engine.detectThresholds();
+    detect();
+    engine.setParameterValue(Korvelper::upperThresholdId, upper, false);
+    engine.setParameterValue(Korvelper::lowerThresholdId, lower, false);
     if (!reader.rewind())
     {
         error = "cannot go back to the start of the input for the repair pass";

@@ -192,8 +192,10 @@ Options:
       --link                keep both thresholds equal (default): one given threshold sets both,
                             and --detect takes the smaller of the two it finds
       --no-link             set and detect the two thresholds independently
-  -d, --detect              detect the thresholds from the file's level histogram first (a first,
-                            repair-free pass over the file), then repair with them
+  -d, --detect              detect the thresholds from the file's level histogram in a first,
+                            repair-free pass, then repair with them. The engine's histogram covers
+                            the last seconds; the highest thresholds it finds, asked every second,
+                            are used, so a quiet ending does not pull them down
   -i, --input-gain DB       gain before the repair, -48 to 12 (default 0)
   -g, --output-gain DB      gain after the repair, -48 to 12 (default 0)
   -q, --quality PERCENT     0 to 100 (default 50): more iterations per frame (4 to 68), slower
