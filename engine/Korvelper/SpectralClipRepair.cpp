@@ -3,6 +3,7 @@
 #include "engine/Korvelper/ClipDetection.h"
 #include "engine/Korvelper/RepairSettings.h"
 #include "engine/Signals/MathEx.h"
+#include "engine/Signals/WideVectors.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -21,6 +22,7 @@ constexpr float extensionShare = 0.3f;
 // Sum of (x × m)² over n samples, in double. Runs once per iteration over every sample: the
 // sum is split over independent lanes so that the compiler can vectorise it (a single running
 // sum would make every addition wait for the previous one).
+VESK_WIDE_VECTORS
 double maskedSumOfSquares(const float* __restrict x, const float* __restrict m, int n)
 {
     constexpr int lanes = 8;
@@ -53,6 +55,53 @@ float maskedLevel(const Signal32& signal, const Signal32& mask)
         total =
             (float)(total + maskedSumOfSquares(signal.getReadChannelPtr(c), mask.getReadChannelPtr(c), n));
     return std::sqrt((float)signal.numChannels * (total / (float)n));
+}
+
+// Writes count samples of a sinusoid of angular step t, given its value one step before the first
+// (before) and the first (first), by the recurrence y[j + 1] = 2 cos(t) y[j] - y[j - 1] in double:
+// two operations per value instead of a sine or cosine, and over a frame's length its error stays
+// far below float rounding.
+void fillSinusoid(float* out, double before, double first, double t, int count)
+{
+    const double twoCosT = 2.0 * std::cos(t);
+    double previous = before;
+    double current = first;
+    for (int j = 0; j < count; ++j)
+    {
+        out[j] = (float)current;
+        const double next = twoCosT * current - previous;
+        previous = current;
+        current = next;
+    }
+}
+
+// New magnitude sqrt(max(|X|^2 - P, 0)) with the phase of the unit phasors u; x holds complex
+// bins, real part first.
+VESK_WIDE_VECTORS
+void subtractPowerFloorWithPhase(float* __restrict x, const float* __restrict p, const float* __restrict u,
+                                 int bins)
+{
+    for (int b = 0; b < bins; ++b)
+    {
+        const float power = x[2 * b] * x[2 * b] + x[2 * b + 1] * x[2 * b + 1];
+        const float magnitude = std::sqrt(std::max(power - p[b], 0.0f));
+        x[2 * b] = magnitude * u[2 * b];
+        x[2 * b + 1] = magnitude * u[2 * b + 1];
+    }
+}
+
+// The same with the bins' own phase: X scaled by sqrt(max(|X|^2 - P, 0) / |X|^2), which needs
+// neither atan2 nor sin and cos.
+VESK_WIDE_VECTORS
+void subtractPowerFloorKeepingPhase(float* __restrict x, const float* __restrict p, int bins)
+{
+    for (int b = 0; b < bins; ++b)
+    {
+        const float power = x[2 * b] * x[2 * b] + x[2 * b + 1] * x[2 * b + 1];
+        const float gain = std::sqrt(std::max(power - p[b], 0.0f) / std::max(power, FLT_MIN));
+        x[2 * b] *= gain;
+        x[2 * b + 1] *= gain;
+    }
 }
 
 // Sum over a spectrum channel of |X|, writing each |X| into magnitudes.
@@ -199,46 +248,29 @@ void SpectralClipRepair::prepareWeights(int minimumRunLength)
         if (len > 2)
         {
             const double t = pi / (len + 2);
-            for (int j = 0; j <= len; ++j)
-                blendWeights[offset + (size_t)j] = (float)std::cos((j + 1) * t);
+            fillSinusoid(blendWeights.data() + offset, 1.0, std::cos(t), t, len + 1); // cos((j + 1) t)
         }
         if (len >= minimumRunLength)
-            for (int j = 0; j <= len; ++j)
-                extensionWeights[offset + (size_t)j] = (float)std::sin(j * pi / len);
+        {
+            const double t = pi / len;
+            fillSinusoid(extensionWeights.data() + offset, -std::sin(t), 0.0, t, len + 1); // sin(j t)
+        }
         offset += (size_t)len + 1;
     }
 }
 
 void SpectralClipRepair::updateSpectrum(bool framePhase)
 {
-    // New magnitude sqrt(max(|X|^2 - P, 0)); with the estimate's own phase this is X scaled by
-    // sqrt(max(|X|^2 - P, 0) / |X|^2), which needs neither atan2 nor sin and cos.
     const int bins = frameLength / 2 + 1;
     for (int c = 0; c < numChannels; ++c)
     {
-        float* __restrict x = reinterpret_cast<float*>(spectral.getWriteChannelPtr(c));
-        const float* __restrict p = powerFloor.getReadChannelPtr(c);
+        float* x = reinterpret_cast<float*>(spectral.getWriteChannelPtr(c));
+        const float* p = powerFloor.getReadChannelPtr(c);
         if (framePhase)
-        {
-            const float* __restrict u = reinterpret_cast<const float*>(phasors.getReadChannelPtr(c));
-            for (int b = 0; b < bins; ++b)
-            {
-                const float power = x[2 * b] * x[2 * b] + x[2 * b + 1] * x[2 * b + 1];
-                const float magnitude = std::sqrt(std::max(power - p[b], 0.0f));
-                x[2 * b] = magnitude * u[2 * b];
-                x[2 * b + 1] = magnitude * u[2 * b + 1];
-            }
-        }
+            subtractPowerFloorWithPhase(x, p, reinterpret_cast<const float*>(phasors.getReadChannelPtr(c)),
+                                        bins);
         else
-        {
-            for (int b = 0; b < bins; ++b)
-            {
-                const float power = x[2 * b] * x[2 * b] + x[2 * b + 1] * x[2 * b + 1];
-                const float gain = std::sqrt(std::max(power - p[b], 0.0f) / std::max(power, FLT_MIN));
-                x[2 * b] *= gain;
-                x[2 * b + 1] *= gain;
-            }
-        }
+            subtractPowerFloorKeepingPhase(x, p, bins);
     }
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+
+/** VESK_WIDE_VECTORS marks a hot loop function worth building for wider vector units than the
+    baseline the module is compiled for. On x86-64 with GCC or Clang the function is compiled three
+    times (AVX-512, AVX2 with FMA, and the baseline) and the widest one the processor supports is
+    chosen once, when the module is loaded; elsewhere it is an ordinary function.
+
+    Use it on leaf functions over plain arrays: element-wise arithmetic, or sums kept in explicit
+    lanes, so that the order of operations does not depend on the vector width. The wider builds may
+    fuse a multiply and an add into one rounding, so their results may differ from the baseline's in
+    the last bit. */
+#if defined(__x86_64__) && defined(__ELF__) && (defined(__GNUC__) || defined(__clang__))
+#define VESK_WIDE_VECTORS __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#else
+#define VESK_WIDE_VECTORS
+#endif
