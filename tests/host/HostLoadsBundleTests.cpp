@@ -69,6 +69,18 @@ TEST_F(HostedKorvel, ReportsOneAndAQuarterFramesOfLatency)
     }
 }
 
+TEST_F(HostedKorvel, TellsTheHostWhenANewRateChangesTheLatency)
+{
+    auto instance = createInstance(44100.0, 512);
+    ASSERT_NE(instance, nullptr);
+    ASSERT_EQ(prepareAndWaitForLatency(*instance, 44100.0, 512), 5120);
+    instance->releaseResources();
+    instance->prepareToPlay(96000.0, 512);
+    EXPECT_TRUE(pumpMessagesUntil([&] { return instance->getLatencySamples() == 10240; }))
+        << instance->getLatencySamples();
+    instance->releaseResources();
+}
+
 TEST_F(HostedKorvel, BypassedProcessingReturnsTheInputDelayedByTheLatency)
 {
     auto instance = createInstance(48000.0, 512);
