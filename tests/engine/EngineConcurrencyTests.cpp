@@ -29,14 +29,18 @@ TEST(EngineConcurrency, ParameterWritesAndReadsDuringProcessingAreSafe)
     engine.addListener(&listener);
 
     std::atomic<bool> done{false};
+    std::atomic<int> writes{0};
     std::thread writer(
         [&]
         {
             std::mt19937 random(1);
             std::uniform_real_distribution<float> value(-60.0f, 110.0f);
             while (!done.load())
+            {
                 engine.setParameterValue(static_cast<int>(random() % Korvelper::numParameters), value(random),
                                          true);
+                writes.fetch_add(1);
+            }
         });
     std::atomic<int> reads{0};
     std::thread reader(
@@ -77,8 +81,13 @@ TEST(EngineConcurrency, ParameterWritesAndReadsDuringProcessingAreSafe)
             }
         });
 
+    // Keep the audio thread busy until every other thread has had its turn, however the scheduler
+    // treats them on a loaded machine; the deadline only bounds a hung run.
     const Signal32 block(2, 256, 0.25f);
-    for (int i = 0; i < 300; ++i)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (int i = 0; i < 300 || ((reads.load() == 0 || writes.load() == 0) &&
+                                std::chrono::steady_clock::now() < deadline);
+         ++i)
     {
         const Signal32 output = engine.process(block, i % 2 == 0);
         ASSERT_EQ(output.numChannels, 2);
