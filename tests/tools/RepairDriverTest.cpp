@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 using namespace driver_test;
 namespace fs = std::filesystem;
@@ -222,6 +223,26 @@ TEST_F(RepairDriver, AnswersBadInputWithAReasonAndLeavesNoOutputBehind)
         EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
         EXPECT_EQ(filesIn(folder), before) << run.err;
     }
+}
+
+TEST_F(RepairDriver, ReadsSamplesThatAreNotNumbersAsSilenceAndSaysSo)
+{
+    // One broken sample would otherwise spoil a whole transform frame (about 80 ms) of output.
+    Audio audio = testSignal(2, 20000, 44100);
+    audio.samples[1001] = std::numeric_limits<float>::quiet_NaN();
+    audio.samples[5000] = std::numeric_limits<float>::infinity();
+    audio.samples[5002] = -std::numeric_limits<float>::infinity();
+    ASSERT_TRUE(writeAudio(path("broken.wav"), audio));
+
+    const ProgramRun run = repair({path("broken.wav"), path("out.wav")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("3 samples"), std::string::npos) << run.err;
+    const Audio output = readAudio(path("out.wav"));
+    ASSERT_EQ(output.frames(), audio.frames());
+    for (float v : output.samples)
+        ASSERT_TRUE(std::isfinite(v));
+    EXPECT_NEAR(output.samples[1001], 0.0f, 1e-5f);
+    EXPECT_NEAR(output.samples[3001], audio.samples[3001], 1e-5f);
 }
 
 TEST_F(RepairDriver, AFailedRunKeepsAnEarlierOutputFile)

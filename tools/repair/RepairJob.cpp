@@ -5,6 +5,7 @@
 #include "tools/repair/SoundFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <limits>
 #include <memory>
@@ -19,14 +20,21 @@ using vesk::audio::Signal32;
 
 constexpr int64_t framesPerBlock = 4096;
 
-Signal32 deinterleave(const std::vector<float>& interleaved, int channels, int64_t frames)
+// Splits interleaved frames into a block; a sample that is NaN or infinite becomes silence (and is
+// counted), since one such sample would spoil a whole transform frame of output.
+Signal32 deinterleave(const std::vector<float>& interleaved, int channels, int64_t frames, int64_t& nonFinite)
 {
     Signal32 block(channels, (int)frames);
     for (int c = 0; c < channels; ++c)
     {
         float* destination = block.getWriteChannelPtr(c);
         for (int64_t i = 0; i < frames; ++i)
-            destination[i] = interleaved[(size_t)(i * channels + c)];
+        {
+            const float v = interleaved[(size_t)(i * channels + c)];
+            const bool finite = std::isfinite(v);
+            nonFinite += finite ? 0 : 1;
+            destination[i] = finite ? v : 0.0f;
+        }
     }
     return block;
 }
@@ -95,7 +103,8 @@ bool detectThresholds(Korvelper& engine, SoundFileReader& reader, const Progress
     int64_t done = 0, sinceDetection = 0;
     for (int64_t got; (got = reader.read(buffer, framesPerBlock)) > 0; done += got)
     {
-        engine.process(deinterleave(buffer, reader.numChannels(), got), true);
+        int64_t ignored = 0; // counted by the repair pass
+        engine.process(deinterleave(buffer, reader.numChannels(), got, ignored), true);
         sinceDetection += got;
         if (sinceDetection >= interval)
         {
@@ -117,7 +126,8 @@ bool detectThresholds(Korvelper& engine, SoundFileReader& reader, const Progress
 }
 
 bool repairInto(Korvelper& engine, SoundFileReader& reader, SoundFileWriter& writer,
-                const RepairOptions& options, const ProgressCallback& progress, std::string& error)
+                const RepairOptions& options, const ProgressCallback& progress, int64_t& nonFinite,
+                std::string& error)
 {
     engine.reset();
     const int channels = reader.numChannels();
@@ -140,7 +150,7 @@ bool repairInto(Korvelper& engine, SoundFileReader& reader, SoundFileWriter& wri
                 total = read; // a file shorter than its header says: keep what could be read
             if (got > 0)
             {
-                block = deinterleave(buffer, channels, got);
+                block = deinterleave(buffer, channels, got, nonFinite);
                 read += got;
             }
         }
@@ -222,7 +232,8 @@ RepairOutcome runRepair(const RepairOptions& options, const ProgressCallback& pr
             return outcome;
         outcome.upperThresholdDb = engine->getParameterValue(Korvelper::upperThresholdId);
         outcome.lowerThresholdDb = engine->getParameterValue(Korvelper::lowerThresholdId);
-        if (!repairInto(*engine, reader, writer, options, progress, outcome.error) ||
+        if (!repairInto(*engine, reader, writer, options, progress, outcome.nonFiniteSamples,
+                        outcome.error) ||
             !writer.commit(outcome.error))
             return outcome;
     }

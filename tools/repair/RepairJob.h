@@ -19,6 +19,7 @@ struct RepairOutcome
     int numChannels = 0;
     double sampleRate = 0.0;
     int64_t numFrames = 0;
+    int64_t nonFiniteSamples = 0; // NaN or infinite input samples, read as silence
 };
 
 /** Stage name ("detecting", "repairing") and the fraction of the file done. */
@@ -31,7 +32,8 @@ constexpr int mostChannels = 8;
 
 /** Repairs options.inputPath into options.outputPath with the engine. The output has the input's
     length and is sample-aligned with it: the engine's latency is flushed out with silence at the
-    end, not left at the start. The output file appears only when complete. Never throws. */
+    end, not left at the start. Input samples that are NaN or infinite are read as silence, as the
+    plug-in does with such host samples. The output file appears only when complete. Never throws. */
 RepairOutcome runRepair(const RepairOptions& options, const ProgressCallback& progress);
 
 } // namespace korvel::tool

@@ -36,6 +36,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "korvel-repair: %s\n", outcome.error.c_str());
         return 1;
     }
+    if (outcome.nonFiniteSamples > 0)
+        std::fprintf(stderr,
+                     "korvel-repair: %lld samples were not numbers or infinite and were read as silence\n",
+                     (long long)outcome.nonFiniteSamples);
     if (!options.quiet)
         std::printf("Repaired %lld frames (%d channels, %g Hz) with thresholds %+.1f dB (upper) and %+.1f dB "
                     "(lower) into %s\n",
