@@ -1,0 +1,42 @@
+#include "processor/PlugInFolders.h"
+
+namespace PlugInFolders
+{
+juce::File bundleFolderOf(const juce::File& executable)
+{
+    const auto executableFolder = executable.getParentDirectory();
+    const auto contents = executableFolder.getParentDirectory();
+    if (contents.getFileName() == "Contents")
+        return contents.getParentDirectory();
+    return executableFolder;
+}
+
+juce::File currentBundleFolder()
+{
+    return bundleFolderOf(juce::File::getSpecialLocation(juce::File::currentExecutableFile));
+}
+
+juce::File resourcesFolderOf(const juce::File& bundleFolder)
+{
+    return bundleFolder.getChildFile("Contents").getChildFile("Resources");
+}
+
+juce::File factoryPresetFolderOf(const juce::File& bundleFolder)
+{
+    return resourcesFolderOf(bundleFolder).getChildFile("Presets");
+}
+
+juce::File userLibraryFolder()
+{
+    return juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory);
+}
+
+juce::File userPresetFolderOf(const juce::File& userLibrary, const juce::String& companyName,
+                              const juce::String& plugInName)
+{
+    return userLibrary.getChildFile("Application Support")
+        .getChildFile(companyName)
+        .getChildFile(plugInName)
+        .getChildFile("Presets");
+}
+} // namespace PlugInFolders

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// A fresh folder below the system's temporary folder, deleted with everything in it.
+class TemporaryFolder
+{
+public:
+    TemporaryFolder()
+        : folder(juce::File::getSpecialLocation(juce::File::tempDirectory)
+                     .getNonexistentChildFile("korvel-test", "", false))
+    {
+        folder.createDirectory();
+    }
+
+    ~TemporaryFolder() { folder.deleteRecursively(); }
+
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const juce::File& get() const { return folder; }
+
+    // Creates the file with its parent folders and this content.
+    juce::File write(const juce::String& relativePath, const juce::String& content = {}) const
+    {
+        const auto file = folder.getChildFile(relativePath);
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText(content);
+        return file;
+    }
+
+private:
+    juce::File folder;
+};
