@@ -1,10 +1,11 @@
 #include "processor/PresetFile.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <locale>
 #include <sstream>
+#include <string_view>
 
 namespace PresetFile
 {
@@ -15,78 +16,31 @@ const char* const settingsTag = "ParameterSettings";
 const char* const parameterTag = "Parameter";
 const char* const customDataTag = "CustomData";
 
-bool startsWith(const char* text, const char* end, const char* prefix)
-{
-    for (; *prefix != 0; ++prefix, ++text)
-        if (text == end || *text != *prefix)
-            return false;
-    return true;
-}
-
-const char* skipPast(const char* text, const char* end, const char* terminator)
-{
-    for (; text != end; ++text)
-        if (startsWith(text, end, terminator))
-            return text + std::strlen(terminator);
-    return end;
-}
-
-// Walks the markup the way the XML parser nests it and answers whether elements ever nest
-// deeper than the limit. Errs on the side of counting too deep: a document it cannot follow
-// is one the parser would reject anyway.
-bool nestsWithin(const juce::String& document, int limit)
+// JUCE's XML parser recurses once per nesting level and loops forever on a processing
+// instruction followed by text inside an element, so documents that could do either never
+// reach it. Every element starts with a '<' that is not followed by '/', so counting those
+// bounds the nesting depth whatever the parser makes of malformed markup. Presets hold about
+// ten elements and a processing instruction only in their prolog, so nothing real is refused.
+bool isSafeToParse(const juce::String& document, int maximumElements)
 {
     const auto utf8 = document.toUTF8();
-    const char* text = utf8.getAddress();
-    const char* const end = text + std::strlen(text);
-    int depth = 0;
+    const std::string_view text(utf8.getAddress());
+    if (text.find("<!DOCTYPE") != std::string_view::npos)
+        return false;
 
-    while (text != end)
+    int elements = 0;
+    bool insideFirstElement = false;
+    for (size_t i = 0; i < text.size(); ++i)
     {
-        if (*text != '<')
-        {
-            ++text;
+        if (text[i] != '<')
             continue;
-        }
-        if (startsWith(text, end, "<!--"))
-            text = skipPast(text + 4, end, "-->");
-        else if (startsWith(text, end, "<![CDATA["))
-            text = skipPast(text + 9, end, "]]>");
-        else if (startsWith(text, end, "<?"))
-            text = skipPast(text + 2, end, "?>");
-        else if (startsWith(text, end, "<!"))
-            return false; // document types and entity declarations have no place in a preset
-        else if (startsWith(text, end, "</"))
-        {
-            --depth;
-            text = skipPast(text + 2, end, ">");
-        }
-        else
-        {
-            if (++depth > limit)
-                return false;
-            // The tag runs to the first '>' outside quoted attribute values.
-            char quote = 0;
-            char previous = 0;
-            for (++text; text != end; previous = *text++)
-            {
-                if (quote != 0)
-                {
-                    if (*text == quote)
-                        quote = 0;
-                }
-                else if (*text == '"' || *text == '\'')
-                    quote = *text;
-                else if (*text == '>')
-                    break;
-            }
-            if (text != end)
-            {
-                if (previous == '/')
-                    --depth;
-                ++text;
-            }
-        }
+        const char next = i + 1 < text.size() ? text[i + 1] : 0;
+        if (next == '?' && insideFirstElement)
+            return false;
+        if (next != '?' && next != '!')
+            insideFirstElement = true;
+        if (next != '/' && ++elements > maximumElements)
+            return false;
     }
     return true;
 }
@@ -115,6 +69,31 @@ int readInteger(const juce::String& text)
         juce::jlimit<juce::int64>(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), value));
 }
 
+// Leading whitespace, an optional sign, then a decimal number in C notation; 0 when the text
+// holds none. Numbers beyond the double range become infinities, those too small zeros. JUCE's
+// own reading overflows on long exponents, and strtod would follow the host's locale.
+double readDouble(const juce::String& text)
+{
+    const auto utf8 = text.trimStart().toStdString();
+    const char* first = utf8.data();
+    const char* const last = first + utf8.size();
+    const bool negative = first != last && *first == '-';
+    if (first != last && *first == '+')
+        ++first;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
+    if (error == std::errc::result_out_of_range)
+    {
+        const std::string_view number(first, static_cast<size_t>(end - first));
+        const auto exponent = number.find_first_of("eE");
+        const bool tooSmall =
+            exponent != std::string_view::npos && exponent + 1 < number.size() && number[exponent + 1] == '-';
+        const double magnitude = tooSmall ? 0.0 : std::numeric_limits<double>::infinity();
+        return negative ? -magnitude : magnitude;
+    }
+    return error == std::errc() ? value : 0.0;
+}
+
 // Converting a double beyond the float range is undefined; such values become infinities.
 float toFloat(double value)
 {
@@ -138,7 +117,7 @@ juce::String formatValue(float value)
 
 std::optional<Content> parse(const juce::String& document, const std::function<bool(int id)>& isKnownId)
 {
-    if (!nestsWithin(document, maximumNesting))
+    if (!isSafeToParse(document, maximumElements))
         return std::nullopt;
     const auto root = juce::XmlDocument::parse(document);
     if (root == nullptr)
@@ -153,7 +132,7 @@ std::optional<Content> parse(const juce::String& document, const std::function<b
         const auto id = element->hasAttribute("id") ? readInteger(element->getStringAttribute("id")) : -1;
         if (id < 0 || !isKnownId(id))
             continue;
-        const auto value = element->getStringAttribute("value").getDoubleValue();
+        const auto value = readDouble(element->getStringAttribute("value"));
         if (std::isnan(value))
             return std::nullopt;
         Parameter parameter;

@@ -41,17 +41,18 @@ struct Content
 
 // Preset files are a few hundred bytes; anything far larger is not one of ours.
 constexpr juce::int64 maximumFileSize = 1 << 20;
-// Elements nest three deep in a preset; the limit keeps hostile documents from exhausting the
-// stack of the recursive XML parser.
-constexpr int maximumNesting = 32;
+// A preset holds about ten elements; the limit keeps hostile documents from exhausting the stack
+// of the recursive XML parser.
+constexpr int maximumElements = 512;
 
 // The text of a value: the float widened to double in general notation with 20 significant
 // digits and no trailing zeros, independent of the C locale ("-6", "50",
 // "-6.0999999046325683594"). Reading that text back gives exactly the same float.
 juce::String formatValue(float value);
 
-// Parses a document. Returns nothing when it is not well-formed XML, is nested too deeply,
-// declares a document type, has no "ParameterSettings" child of its root (tag names compared
+// Parses a document. Returns nothing when it is not well-formed XML, has more than
+// maximumElements elements, declares a document type, holds a processing instruction after its
+// prolog, has no "ParameterSettings" child of its root (tag names compared
 // without regard to case) or holds a NaN value. Each child element of "ParameterSettings",
 // whatever its tag, yields one parameter from its "id" (-1 when absent; leading digits as an
 // integer, 0 when none) and "value" (0 when absent or not a number) attributes; elements with a

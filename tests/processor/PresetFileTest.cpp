@@ -138,13 +138,19 @@ TEST(PresetFile, HugeNumbersSaturateInsteadOfOverflowing)
     const auto content = PresetFile::parse(settingsWith("<Parameter id=\"3\" value=\"1e300\"/>"
                                                         "<Parameter id=\"4\" value=\"-1e300\"/>"
                                                         "<Parameter id=\"99999999999999999999\" value=\"1\"/>"
-                                                        "<Parameter id=\"-2147483648\" value=\"1\"/>"),
+                                                        "<Parameter id=\"-2147483648\" value=\"1\"/>"
+                                                        "<Parameter id=\"0\" value=\"-6.1e30999999048\"/>"
+                                                        "<Parameter id=\"1\" value=\" +2.5e-99999999999\"/>"
+                                                        "<Parameter id=\"2\" value=\"12dB\"/>"),
                                            [](int) { return true; });
     ASSERT_TRUE(content.has_value());
-    ASSERT_EQ(content->parameters.size(), 3u);
+    ASSERT_EQ(content->parameters.size(), 6u);
     EXPECT_EQ(content->parameters[0].value, std::numeric_limits<float>::infinity());
     EXPECT_EQ(content->parameters[1].value, -std::numeric_limits<float>::infinity());
     EXPECT_EQ(content->parameters[2].id, std::numeric_limits<int>::max());
+    EXPECT_EQ(content->parameters[3].value, -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(content->parameters[4].value, 0.0f);
+    EXPECT_EQ(content->parameters[5].value, 12.0f);
 }
 
 TEST(PresetFile, BrokenOrForeignDocumentsAreRejected)
@@ -158,6 +164,11 @@ TEST(PresetFile, BrokenOrForeignDocumentsAreRejected)
         {"ParameterSettings too deep", "<Preset><X><ParameterSettings/></X></Preset>"},
         {"NaN value", settingsWith("<Parameter id=\"0\" value=\"nan\"/>")},
         {"document type", "<!DOCTYPE Preset [<!ENTITY a \"b\">]><Preset><ParameterSettings/></Preset>"},
+        {"processing instruction inside an element", "<Preset><?pi?>text<ParameterSettings><Parameter "
+                                                     "id=\"0\" value=\"-6\"/></ParameterSettings></Preset>"},
+        {"nesting hidden behind a broken attribute",
+         "<Preset><a b?=\"" + juce::String::repeatedString("<a x=\">\" y=\"</q>\">", 100000) +
+             "\"></Preset>"},
         {"nested beyond reason", juce::String::repeatedString("<a>", 100000) + "<ParameterSettings/>" +
                                      juce::String::repeatedString("</a>", 100000)},
     };
@@ -165,14 +176,17 @@ TEST(PresetFile, BrokenOrForeignDocumentsAreRejected)
         EXPECT_FALSE(PresetFile::parse(document, productId).has_value()) << what;
 }
 
-TEST(PresetFile, SelfClosingSiblingsDoNotCountAsNesting)
+TEST(PresetFile, ElementCountIsLimitedBelowWhatCouldExhaustTheStack)
 {
-    juce::String parameters;
-    for (int i = 0; i < 500; ++i)
-        parameters << "<Parameter id=\"1\" note=\"a > b /\" value=\"-3\"/>";
-    const auto content = PresetFile::parse(settingsWith(parameters), productId);
-    ASSERT_TRUE(content.has_value());
-    EXPECT_EQ(content->parameters.size(), 500u);
+    auto withSiblings = [](int count)
+    {
+        return settingsWith(
+            juce::String::repeatedString("<Parameter id=\"1\" note=\"a > b /\" value=\"-3\"/>", count));
+    };
+    const auto accepted = PresetFile::parse(withSiblings(300), productId);
+    ASSERT_TRUE(accepted.has_value());
+    EXPECT_EQ(accepted->parameters.size(), 300u);
+    EXPECT_FALSE(PresetFile::parse(withSiblings(PresetFile::maximumElements), productId).has_value());
 }
 
 TEST(PresetFile, UnreadableOrOversizedFilesAreRejected)
