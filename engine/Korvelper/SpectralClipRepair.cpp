@@ -19,11 +19,11 @@ constexpr double pi = 3.141592653589793;
 constexpr float powerFloorWeight = 0.70710677f;
 constexpr float extensionShare = 0.3f;
 
-// Sum of (x × m)² over n samples, in double. Runs once per iteration over every sample: the
-// sum is split over independent lanes so that the compiler can vectorise it (a single running
-// sum would make every addition wait for the previous one).
-VESK_WIDE_VECTORS
-double maskedSumOfSquares(const float* __restrict x, const float* __restrict m, int n)
+// Sums term(i) for i in [0, n) in double. The sum is split over independent lanes so that the
+// loop vectorises (a single running sum would make every addition wait for the previous one); the
+// order of the additions does not depend on the vector width. Always inlined, so that it is built
+// for the vector width of its caller.
+template <typename Term> __attribute__((always_inline)) inline double sumInLanes(int n, Term term)
 {
     constexpr int lanes = 8;
     double lane[lanes] = {};
@@ -31,19 +31,25 @@ double maskedSumOfSquares(const float* __restrict x, const float* __restrict m, 
     for (; i + lanes <= n; i += lanes)
 #pragma GCC unroll 8
         for (int l = 0; l < lanes; ++l)
-        {
-            const float v = x[i + l] * m[i + l];
-            lane[l] += (double)(v * v);
-        }
+            lane[l] += (double)term(i + l);
     double sum = 0.0;
     for (; i < n; ++i)
-    {
-        const float v = x[i] * m[i];
-        sum += (double)(v * v);
-    }
+        sum += (double)term(i);
     for (double partial : lane)
         sum += partial;
     return sum;
+}
+
+// Sum of (x × m)² over n samples; runs once per iteration over every sample.
+VESK_WIDE_VECTORS
+double maskedSumOfSquares(const float* __restrict x, const float* __restrict m, int n)
+{
+    return sumInLanes(n,
+                      [=](int i)
+                      {
+                          const float v = x[i] * m[i];
+                          return v * v;
+                      });
 }
 
 // Level of signal × mask as Signal::getRmsLevel would give it: sqrt(C × sum of mean squares).
@@ -104,17 +110,58 @@ void subtractPowerFloorKeepingPhase(float* __restrict x, const float* __restrict
     }
 }
 
-// Sum over a spectrum channel of |X|, writing each |X| into magnitudes.
-double sumMagnitudes(const std::complex<float>* spectrum, float* __restrict magnitudes, int bins)
+// Sum over a spectrum channel of |X|, writing each |X| into magnitudes; x holds complex bins,
+// real part first.
+VESK_WIDE_VECTORS
+double sumMagnitudes(const float* __restrict x, float* __restrict magnitudes, int bins)
 {
-    const float* __restrict x = reinterpret_cast<const float*>(spectrum);
-    double sum = 0.0;
-    for (int b = 0; b < bins; ++b)
-    {
-        magnitudes[b] = std::sqrt(x[2 * b] * x[2 * b] + x[2 * b + 1] * x[2 * b + 1]);
-        sum += magnitudes[b];
-    }
-    return sum;
+    return sumInLanes(bins,
+                      [=](int b)
+                      {
+                          magnitudes[b] = std::sqrt(x[2 * b] * x[2 * b] + x[2 * b + 1] * x[2 * b + 1]);
+                          return magnitudes[b];
+                      });
+}
+
+// Unit phasors e^(i arg S) of the bins of s, without transcendental functions, into u; returns the
+// sum of |S|. A zero bin has the phase atan2(+-0, +-0), which is 0 or +-pi by the sign of its real
+// part.
+double unitPhasors(const float* __restrict s, float* __restrict u, int bins)
+{
+    return sumInLanes(bins,
+                      [=](int b)
+                      {
+                          const float re = s[2 * b], im = s[2 * b + 1];
+                          const float magnitude = std::sqrt(re * re + im * im);
+                          u[2 * b] = magnitude > 0.0f ? re / magnitude : std::copysign(1.0f, re);
+                          u[2 * b + 1] = magnitude > 0.0f ? im / magnitude : 0.0f;
+                          return magnitude;
+                      });
+}
+
+// The largest of (window[j] × gain - e[j] × scale) × sign over j in [0, n), and at least 0: how far
+// the estimate falls short of the clip level. Kept in lanes so that it vectorises; a NaN term is
+// skipped, as std::max skips it.
+VESK_WIDE_VECTORS
+float largestShortfall(const float* __restrict window, const float* __restrict e, float gain, float scale,
+                       float sign, int n)
+{
+    constexpr int lanes = 8;
+    float lane[lanes] = {};
+    int j = 0;
+    for (; j + lanes <= n; j += lanes)
+        for (int l = 0; l < lanes; ++l)
+        {
+            // The same choice as std::max(lane, term), written so that it maps onto vector maxima.
+            const float term = (window[j + l] * gain - e[j + l] * scale) * sign;
+            lane[l] = term > lane[l] ? term : lane[l];
+        }
+    float largest = 0.0f;
+    for (; j < n; ++j)
+        largest = std::max(largest, (window[j] * gain - e[j] * scale) * sign);
+    for (float value : lane)
+        largest = std::max(largest, value);
+    return largest;
 }
 } // namespace
 
@@ -204,23 +251,11 @@ bool SpectralClipRepair::preparePowerFloor(const ComplexSignal32& spectrum, Four
     float sumS = 0.0f, sumC = 0.0f;
     for (int c = 0; c < numChannels; ++c)
     {
-        float* magnitudes = powerFloor.getWriteChannelPtr(c);
-        sumC = (float)(sumC + sumMagnitudes(spectral.getReadChannelPtr(c), magnitudes, bins));
-
-        // Unit phasors of the frame's spectrum: e^(i arg S) without the transcendental functions.
-        // A zero bin has the phase atan2(+-0, +-0), which is 0 or +-pi by the sign of its real part.
-        const float* __restrict s = reinterpret_cast<const float*>(spectrum.getReadChannelPtr(c));
-        float* __restrict u = reinterpret_cast<float*>(phasors.getWriteChannelPtr(c));
-        double channelSum = 0.0;
-        for (int b = 0; b < bins; ++b)
-        {
-            const float re = s[2 * b], im = s[2 * b + 1];
-            const float magnitude = std::sqrt(re * re + im * im);
-            channelSum += magnitude;
-            u[2 * b] = magnitude > 0.0f ? re / magnitude : (std::signbit(re) ? -1.0f : 1.0f);
-            u[2 * b + 1] = magnitude > 0.0f ? im / magnitude : 0.0f;
-        }
-        sumS = (float)(sumS + channelSum);
+        const float* envelopeBins = reinterpret_cast<const float*>(spectral.getReadChannelPtr(c));
+        sumC = (float)(sumC + sumMagnitudes(envelopeBins, powerFloor.getWriteChannelPtr(c), bins));
+        const float* frameBins = reinterpret_cast<const float*>(spectrum.getReadChannelPtr(c));
+        sumS = (float)(sumS +
+                       unitPhasors(frameBins, reinterpret_cast<float*>(phasors.getWriteChannelPtr(c)), bins));
     }
     // A frame holding NaN or infinity cannot be repaired; it passes unchanged.
     if (!std::isfinite(sumS) || !std::isfinite(sumC) || !(sumC > 0.0f))
@@ -323,9 +358,7 @@ void SpectralClipRepair::rebuildRegions(const Signal32& windowedFrame, const Sig
         const float sign = w[first] > 0.0f ? 1.0f : -1.0f;
         const float* window = analysisWindow.getReadChannelPtr(region.channel);
         const float gain = sign > 0.0f ? upperGain : -lowerGain;
-        float shortfall = 0.0f;
-        for (int j = first; j < last; ++j)
-            shortfall = std::max(shortfall, (window[j] * gain - e[j] * scale) * sign);
+        const float shortfall = largestShortfall(window + first, e + first, gain, scale, sign, len);
         if (shortfall > 0.0f)
         {
             const float amplitude = sign * extensionShare * shortfall;
