@@ -53,6 +53,8 @@ struct ReferenceCase
     int n;
     reference::Settings settings;
     unsigned seed;
+    // Heavily clipped frames are ill-conditioned: the iterations amplify rounding differences.
+    float toleranceFactor = 1.0f;
 };
 
 // The engine works in single precision with rewritten but equivalent arithmetic; the reference in
@@ -69,6 +71,7 @@ TEST_F(SpectralClipRepairTest, MatchesTheReferenceOnRandomClippedFrames)
         {"three channels 16 kHz odd quality", 3, 1024, {-4.5f, -2.0f, 3.2f, 16000.0}, 3},
         {"mono 44.1 kHz lowest quality", 1, 4096, {-6.0f, -6.0f, 0.0f, 44100.0}, 4},
         {"stereo 48 kHz light clipping", 2, 4096, {-1.0f, -1.0f, 1.0f, 48000.0}, 5},
+        {"mono 8 kHz heavy clipping", 1, 512, {-20.0f, -20.0f, 50.0f, 8000.0}, 6, 4.0f},
     };
     for (const ReferenceCase& c : cases)
     {
@@ -83,10 +86,37 @@ TEST_F(SpectralClipRepairTest, MatchesTheReferenceOnRandomClippedFrames)
 
         ASSERT_TRUE(expected.repaired) << c.name;
         EXPECT_FALSE(actual.unchanged) << c.name;
-        EXPECT_LE(largestDifference(actual.frame, expected.frame), relativeTolerance * peak(w)) << c.name;
+        EXPECT_LE(largestDifference(actual.frame, expected.frame),
+                  c.toleranceFactor * relativeTolerance * peak(w))
+            << c.name;
         // The repair changes the frame by far more than the tolerance, so agreement means something.
         EXPECT_GT(largestDifference(expected.frame, w), 20.0f * relativeTolerance * peak(w)) << c.name;
     }
+}
+
+TEST_F(SpectralClipRepairTest, MatchesTheReferenceOnRunsOfHundredsOfSamples)
+{
+    // A slow sine clipped at -12 dB: runs of about 150 samples, where the blend and bump weights
+    // have the most room to drift from their exact values. Long gaps are poorly determined by the
+    // rest of the frame: the estimate climbs towards the lost peaks over many iterations, and each
+    // iteration amplifies rounding differences (single against double precision) further, to about
+    // 3e-4 of the peak after 36. With the fewest iterations the comparison stays tight.
+    const int n = 512;
+    const reference::Frame window = analysisWindow(1, n);
+    reference::Frame x(1, std::vector<float>(n));
+    for (int i = 0; i < n; ++i)
+        x[0][i] = (float)std::sin(6.283185307179586 * 1.5 * i / n + 0.3);
+    const float level = reference::fromDecibel(-12.0f);
+    const reference::Frame w = times(clip(x, level, level), window);
+    const reference::Settings settings{-12.0f, -12.0f, 0.0f, 8000.0};
+
+    const reference::RepairResult expected = reference::repair(w, window, settings);
+    int longest = 0;
+    for (const auto& r : expected.regions)
+        longest = std::max(longest, r.last - r.first + 1);
+    ASSERT_GT(longest, 100);
+    EXPECT_LE(largestDifference(run(w, window, settings).frame, expected.frame),
+              4.0f * relativeTolerance * peak(w));
 }
 
 TEST_F(SpectralClipRepairTest, LeavesEverySampleOutsideTheRegionsAsItWas)
