@@ -8,6 +8,7 @@
 #include "engine/Signals/Signal.h"
 #include "engine/Spectral/BaseSpectralProcessor.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -85,8 +86,9 @@ public:
     // The histogram (1 channel, histogramBins bins) of one block over the engine's channels: each
     // bin holds the share of samples per channel that fell into it, summed over the channels.
     Signal32 createHistogram(const Signal32& block);
-    // The smoothed input and output histograms, shared (never written afterwards by the engine);
-    // empty before the first block with samples and after reset. Takes the mutex.
+    // The smoothed input and output histograms, shared (the engine never writes a histogram storage
+    // that is shared: it copies first); empty before the first block with samples and after reset.
+    // Takes the mutex.
     void getHistograms(Signal32& input, Signal32& output);
     // Sets both thresholds from the tails of the input histogram (plus InputGain), linked when
     // LinkThresholds is on. Writes the values directly and tells no listener. Takes the mutex.
@@ -96,9 +98,14 @@ public:
     double getSampleRate() const { return sampleRate; }
 
 private:
+    using LevelCounts = std::array<uint32_t, histogramBins>;
+
     // Folds the histogram of block into histogram (the old one's weight halves every two seconds of
-    // audio); a block without samples changes nothing. Builds new storage, never writes the old.
+    // audio); a block without samples changes nothing. Writes through copy-on-write, so a copy held
+    // elsewhere keeps its values; allocates only then, for the first block and after a reset.
     void updateHistogram(Signal32& histogram, const Signal32& block);
+    // Per bin, how many samples of the block's first numChannels channels fell into it.
+    void countLevels(const Signal32& block, LevelCounts& counts) const;
 
     int32_t numChannels = 0;
     double sampleRate = 0.0;

@@ -22,9 +22,23 @@ Signal32 Korvelper::createHistogram(const Signal32& block)
     const int n = block.numSamples;
     if (n <= 0)
         return histogram;
+    LevelCounts counts;
+    countLevels(block, counts);
+    float* bins = histogram.getWriteChannelPtr(0);
+    const float share = 1.0f / (float)n;
+    for (int b = 0; b < histogramBins; ++b)
+        bins[b] = (float)counts[(size_t)b] * share;
+    return histogram;
+}
 
+void Korvelper::countLevels(const Signal32& block, LevelCounts& counts) const
+{
+    // Consecutive samples often fall into one bin (a clipped plateau), so the counting is spread
+    // over interleaved sets of counters whose increments do not wait for each other.
+    constexpr int sets = 4;
+    std::array<LevelCounts, sets> partial{};
     // Channels the block lacks are not counted; a NaN sample has no level and is skipped.
-    std::array<uint32_t, histogramBins> counters{};
+    const int n = block.numSamples;
     const int channels = std::min<int>(numChannels, block.numChannels);
     for (int c = 0; c < channels; ++c)
     {
@@ -36,39 +50,41 @@ Signal32 Korvelper::createHistogram(const Signal32& block)
                 continue;
             // Rounds (s + 1) / 2 * 511 half up: -1 -> bin 0, 0 -> bin 256, +1 -> bin 511.
             const int bin = (int)((s * 0.5f + 0.5f) * 511.0f + 0.5f);
-            ++counters[(size_t)std::clamp(bin, 0, histogramBins - 1)];
+            ++partial[(size_t)(i % sets)][(size_t)std::clamp(bin, 0, histogramBins - 1)];
         }
     }
-    float* bins = histogram.getWriteChannelPtr(0);
-    const float share = 1.0f / (float)n;
     for (int b = 0; b < histogramBins; ++b)
-        bins[b] = (float)counters[(size_t)b] * share;
-    return histogram;
+    {
+        uint32_t total = 0;
+        for (const LevelCounts& set : partial)
+            total += set[(size_t)b];
+        counts[(size_t)b] = total;
+    }
 }
 
 void Korvelper::updateHistogram(Signal32& histogram, const Signal32& block)
 {
-    if (block.numSamples <= 0)
+    const int n = block.numSamples;
+    if (n <= 0)
         return;
-    const Signal32 latest = createHistogram(block);
     if (histogram.numSamples != histogramBins)
     {
-        histogram = latest;
+        histogram = createHistogram(block);
         return;
     }
+    LevelCounts counts;
+    countLevels(block, counts);
+    const float share = 1.0f / (float)n;
     // The old histogram's weight halves every two seconds of audio, whatever the block size;
-    // without a sample rate the latest block replaces it. New storage: the old one may be shared
-    // with the editor.
-    const double keep = std::pow(0.5, block.numSamples / (2.0 * sampleRate));
+    // without a sample rate the latest block replaces it.
+    const double keep = std::pow(0.5, n / (2.0 * sampleRate));
     const float newWeight = 1.0f - (float)keep;
     const float oldWeight = 1.0f - newWeight;
-    Signal32 smoothed(1, histogramBins);
-    const float* __restrict previous = histogram.getReadChannelPtr(0);
-    const float* __restrict current = latest.getReadChannelPtr(0);
-    float* __restrict result = smoothed.getWriteChannelPtr(0);
+    // In place when the engine holds the histogram alone; a histogram the editor still holds is
+    // copied first (copy-on-write), so what the editor has never changes.
+    float* __restrict bins = histogram.getWriteChannelPtr(0);
     for (int b = 0; b < histogramBins; ++b)
-        result[b] = previous[b] * oldWeight + current[b] * newWeight;
-    histogram = smoothed;
+        bins[b] = bins[b] * oldWeight + ((float)counts[(size_t)b] * share) * newWeight;
 }
 
 void Korvelper::getHistograms(Signal32& input, Signal32& output)
