@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -251,6 +256,47 @@ TEST_F(RepairDriver, AFailedRunKeepsAnEarlierOutputFile)
     std::ofstream(path("out.wav")) << "an earlier result";
     EXPECT_EQ(repair({path("nine.wav"), path("out.wav")}).exitCode, 1);
     EXPECT_EQ(readText(path("out.wav")), "an earlier result");
+}
+
+TEST_F(RepairDriver, AnInterruptedRunLeavesNoPartialFile)
+{
+    // A slow job (20 s of heavily clipped stereo at full quality), interrupted as soon as its
+    // temporary output appears.
+    Audio audio = testSignal(2, 20 * 48000, 48000);
+    audio.samples = korvel::tool::hardClip(audio.samples, 0.25f);
+    ASSERT_TRUE(writeAudio(path("long.wav"), audio));
+    const std::string input = path("long.wav"), output = path("out.wav");
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        execl(KORVEL_REPAIR_PROGRAM, "korvel-repair", "--quality", "100", "--threshold", "-12", input.c_str(),
+              output.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    bool partialSeen = false;
+    int status = 0;
+    for (int wait = 0; wait < 2000 && !partialSeen; ++wait)
+    {
+        for (const std::string& name : filesIn(folder))
+            partialSeen |= name.find(".partial-") != std::string::npos;
+        if (!partialSeen && waitpid(child, &status, WNOHANG) == child)
+            break;
+        if (!partialSeen)
+            usleep(5000);
+    }
+    if (partialSeen)
+    {
+        kill(child, SIGTERM);
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+    }
+    ASSERT_TRUE(partialSeen) << "the run ended before it could be interrupted";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    EXPECT_EQ(filesIn(folder), std::vector<std::string>{"long.wav"});
 }
 
 TEST_F(RepairDriver, HelpDescribesEveryOption)

@@ -9,6 +9,9 @@ void ProgressBar::update(const std::string& label, double fraction)
 {
     if (!enabled)
         return;
+    if (shownPercent < 0 &&
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < delay)
+        return;
     const int percent = (int)(std::clamp(fraction, 0.0, 1.0) * 100.0);
     if (percent == shownPercent && label == shownLabel)
         return;

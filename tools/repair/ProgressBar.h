@@ -1,16 +1,21 @@
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
 namespace korvel::tool
 {
 
-/** A one-line progress bar on a terminal, redrawn in place; silent when disabled. */
+/** A one-line progress bar on a terminal, redrawn in place. It appears only once the work has taken
+    a moment (short runs finish without one) and never when disabled. */
 class ProgressBar
 {
 public:
-    explicit ProgressBar(bool shown, std::FILE* output = stderr) : enabled(shown), stream(output) {}
+    explicit ProgressBar(bool shown, std::FILE* output = stderr, double delaySeconds = 0.5)
+        : enabled(shown), stream(output), delay(delaySeconds), start(std::chrono::steady_clock::now())
+    {
+    }
     ~ProgressBar() { finish(); }
     ProgressBar(const ProgressBar&) = delete;
     ProgressBar& operator=(const ProgressBar&) = delete;
@@ -24,6 +29,8 @@ public:
 private:
     bool enabled;
     std::FILE* stream;
+    double delay;
+    std::chrono::steady_clock::time_point start;
     int shownPercent = -1;
     std::string shownLabel;
 };
