@@ -37,6 +37,7 @@ public:
         return frameSpectrum;
     }
     std::string getName() override { return "Identity"; }
+    int preparedTransformLength() const { return transform.getSize(); }
 
     int framesProcessed = 0;
 };
@@ -257,4 +258,16 @@ TEST(BaseSpectralProcessor, ACallerReusingItsBlockDoesNotChangeWhatIsQueued)
     ASSERT_EQ(output[0].size(), 76u);
     for (int c = 0; c < 2; ++c)
         EXPECT_LE(vesk::test::largestDifference(output[c], input[c], 76), tolerance);
+}
+
+TEST(BaseSpectralProcessor, PreparesItsTransformWhenTheBlockingIsSetNotOnTheFirstFrame)
+{
+    // Preparing a transform allocates and may take a noticeable time: it belongs to the format
+    // change, not to the audio thread's first frame.
+    IdentitySpectralProcessor processor(2);
+    EXPECT_EQ(processor.preparedTransformLength(), 0);
+    ASSERT_TRUE(processor.setBlocking(64, 16));
+    EXPECT_EQ(processor.preparedTransformLength(), 64);
+    ASSERT_TRUE(processor.setBlocking(32, 8));
+    EXPECT_EQ(processor.preparedTransformLength(), 32);
 }
