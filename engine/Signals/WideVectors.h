@@ -9,7 +9,19 @@
     lanes, so that the order of operations does not depend on the vector width. The wider builds may
     fuse a multiply and an add into one rounding, so their results may differ from the baseline's in
     the last bit. */
-#if defined(__x86_64__) && defined(__ELF__) && (defined(__GNUC__) || defined(__clang__))
+
+// The choice runs in a resolver called while the module's symbols are bound, before a sanitizer's
+// run-time is ready; an instrumented resolver crashes there, so sanitizer builds keep one version.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#define VESK_SANITIZED_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define VESK_SANITIZED_BUILD 1
+#endif
+#endif
+
+#if defined(__x86_64__) && defined(__ELF__) && (defined(__GNUC__) || defined(__clang__)) &&                  \
+    !defined(VESK_SANITIZED_BUILD)
 #define VESK_WIDE_VECTORS __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #else
 #define VESK_WIDE_VECTORS
