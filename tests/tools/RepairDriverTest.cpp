@@ -189,6 +189,35 @@ TEST_F(RepairDriver, WritesTheContainerOfTheOutputNameAndFloatUnlessAskedToKeepT
     }
 }
 
+TEST_F(RepairDriver, ReadsFlacAndAiffInputs)
+{
+    const struct
+    {
+        std::string name;
+        int format;
+        float quantum; // the encoding's step: what the copy may differ by
+    } cases[] = {
+        {"in.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1.0f / 32768},
+        {"in.aiff", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 0.0f},
+        {"in.aif", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 1.0f / 8388608},
+    };
+    Audio audio = testSignal(2, 12345, 48000);
+    for (float& v : audio.samples)
+        v *= 0.5f;
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(writeAudio(path(c.name), audio, c.format)) << c.name;
+        const ProgramRun run = repair({"--bypass", path(c.name), path("out.wav")});
+        ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
+        const Audio output = readAudio(path("out.wav"));
+        ASSERT_EQ(output.frames(), audio.frames()) << c.name;
+        float largest = 0.0f;
+        for (size_t i = 0; i < audio.samples.size(); ++i)
+            largest = std::max(largest, std::abs(output.samples[i] - audio.samples[i]));
+        EXPECT_LT(largest, c.quantum + 1e-5f) << c.name;
+    }
+}
+
 TEST_F(RepairDriver, AnswersBadInputWithAReasonAndLeavesNoOutputBehind)
 {
     ASSERT_TRUE(writeAudio(path("nine.wav"), testSignal(9, 1000, 44100)));
