@@ -201,7 +201,8 @@ Options:
   -q, --quality PERCENT     0 to 100 (default 50): more iterations per frame (4 to 68), slower
   -b, --bypass              skip the repair; the gains still apply
   -k, --keep-format         write the input's sample encoding (e.g. 16-bit integer) instead of float
-      --quiet               no progress bar (it is shown only when standard error is a terminal)
+      --quiet               no progress bar and no summary line (the bar is shown only when
+                            standard error is a terminal and the run takes a moment)
   -h, --help                this text
 
 Exit status: 0 on success, 1 on bad input or a failed repair, 2 on a bad command line.
