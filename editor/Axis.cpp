@@ -114,10 +114,10 @@ float Axis::getTextWidth(const juce::String& text) const
 double Axis::getLocalStepSize(double value, double minimumSpacing,
                               const vesk::types::Range<double>& mappedRange)
 {
-    const auto norm = [this, &mappedRange](double x)
-    { return (valueMapping->forward(x) - mappedRange.start) / (mappedRange.end - mappedRange.start) + 0.0; };
     if (valueMapping == nullptr)
         valueMapping = std::make_shared<vesk::IdentityValueMapping>();
+    const auto norm = [this, &mappedRange](double x)
+    { return (valueMapping->forward(x) - mappedRange.start) / (mappedRange.end - mappedRange.start) + 0.0; };
 
     const double d = norm(value + 0.001) - norm(value);
     double step = std::pow(10.0, std::nearbyint(std::log10(0.001 / d)) - 2.0);

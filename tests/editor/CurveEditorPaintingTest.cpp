@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
+#include <thread>
 
 namespace
 {
@@ -232,4 +234,26 @@ TEST_F(CurveEditorPainting, OnlyAThemeWithAShadowColourDrawsTheInnerShadow)
     EXPECT_LT(shaded.getPixelAt(50, 2).getRed(), 250);                              // top strip
     EXPECT_LT(shaded.getPixelAt(2, 2).getRed(), shaded.getPixelAt(2, 20).getRed()); // both in the corner
     EXPECT_EQ(shaded.getPixelAt(50, 20), juce::Colours::white);
+}
+
+TEST_F(CurveEditorPainting, CurvesMayBeReplacedFromAnotherThreadWhileItPaints)
+{
+    std::atomic<bool> done{false};
+    std::thread writer(
+        [this, &done]
+        {
+            for (int i = 0; !done.load(); ++i)
+            {
+                juce::Array<float> values;
+                for (int k = 0; k < 64 + i % 7; ++k)
+                    values.add(static_cast<float>((k + i) % 10) / 10.0f);
+                display.setCurve(i % 3, Curve(values, red, blue, 1.0f));
+            }
+        });
+    for (int frame = 0; frame < 30; ++frame)
+        render();
+    done = true;
+    writer.join();
+    // Whatever was stored last is drawn.
+    EXPECT_FALSE(rendered_image::isBlank(render()));
 }
