@@ -2,13 +2,15 @@
 
 #include <juce_core/juce_core.h>
 
-// A fresh folder below the system's temporary folder, deleted with everything in it.
+// A fresh folder below the system's temporary folder, deleted with everything in it. The name is
+// unique across processes: CTest runs tests in parallel, and a merely "nonexistent" name can be
+// chosen by two of them at once, each then deleting the other's files.
 class TemporaryFolder
 {
 public:
     TemporaryFolder()
         : folder(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                     .getNonexistentChildFile("korvel-test", "", false))
+                     .getChildFile("korvel-test-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
     }
