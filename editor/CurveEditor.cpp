@@ -6,6 +6,12 @@ namespace
 {
 // Normalised values are drawn linearly up to this far outside 0..1, and held there beyond.
 constexpr float drawableLimit = 2.0f;
+
+// A value without a place (NaN) is drawn at 0, so that one bad histogram bin cannot break a path.
+float limitDrawable(float value)
+{
+    return std::isnan(value) ? 0.0f : juce::jlimit(-drawableLimit, drawableLimit, value);
+}
 constexpr float shadowDepth = 6.0f;
 
 // Truncation toward zero that stays defined for NaN and for values beyond int.
@@ -93,13 +99,12 @@ void CurveEditor::addListener(Listener* listener)
 
 float CurveEditor::toPixelX(float nx) const
 {
-    return juce::jlimit(-drawableLimit, drawableLimit, nx) * static_cast<float>(getWidth() - 1) + 1.0f;
+    return limitDrawable(nx) * static_cast<float>(getWidth() - 1) + 1.0f;
 }
 
 float CurveEditor::toPixelY(float ny) const
 {
-    return (1.0f - juce::jlimit(-drawableLimit, drawableLimit, ny)) * static_cast<float>(getHeight() - 1) +
-           1.0f;
+    return (1.0f - limitDrawable(ny)) * static_cast<float>(getHeight() - 1) + 1.0f;
 }
 
 juce::Point<float> CurveEditor::toNormalised(juce::Point<int> position) const
@@ -119,9 +124,6 @@ int CurveEditor::getHandleFromPoint(const juce::Point<int>& p) const
     for (juce::HashMap<int, Handle>::Iterator it(handles); it.next();)
     {
         const Handle& handle = it.getValue();
-        // A handle without a position or a size has no box.
-        if (std::isnan(handle.x) || std::isnan(handle.y) || std::isnan(handle.size))
-            continue;
         const int cx = truncateToInt(toPixelX(handle.x));
         const int cy = truncateToInt(toPixelY(handle.y));
         const int s = truncateToInt(handle.size);
@@ -198,7 +200,7 @@ void CurveEditor::paintCurves(juce::Graphics& g)
             line.lineTo(toPixelX(points[i].x), toPixelY(points[i].y));
         line.lineTo(w, toPixelY(points.getLast().y));
 
-        if (!curve.lineColour.isTransparent())
+        if (!curve.lineColour.isTransparent() && std::isfinite(curve.lineThickness))
         {
             g.setColour(curve.lineColour);
             g.strokePath(line, juce::PathStrokeType(curve.lineThickness));
@@ -225,6 +227,8 @@ void CurveEditor::paintHandles(juce::Graphics& g) const
     for (juce::HashMap<int, Handle>::Iterator it(handles); it.next();)
     {
         const Handle& handle = it.getValue();
+        if (!std::isfinite(handle.size))
+            continue;
         const float cx = toPixelX(handle.x), cy = toPixelY(handle.y);
         const auto placement = juce::AffineTransform::scale(handle.size).translated(cx, cy);
         const juce::Path shape = handle.getPath();

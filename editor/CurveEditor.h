@@ -18,7 +18,8 @@
 //
 // Pixel mapping, w and h being the size in pixels: X(nx) = clamp(nx, -2, 2) * (w - 1) + 1 and
 // Y(ny) = (1 - clamp(ny, -2, 2)) * (h - 1) + 1, so 0 and 1 map to the first and last pixel rows and
-// columns, and a mouse position maps back to the normalised point limited to [0, 1].
+// columns, and a mouse position maps back to the normalised point limited to [0, 1]. NaN is drawn
+// and hit-tested as 0; a handle of infinite or NaN size is neither drawn nor hit.
 //
 // Thread contract: setCurve may be called from any thread (curves are guarded by a lock held while
 // painting); everything else, including the listeners' calls, is on the message thread.

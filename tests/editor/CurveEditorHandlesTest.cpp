@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 CurveEditor::Handle handleAt(float x, float y, float size)
@@ -140,13 +142,15 @@ TEST_F(CurveEditorHandles, HandlesOfNoSizeOrWithoutAShapeAreHitOnlyByTheirBox)
     EXPECT_EQ(display.getHandleFromPoint({51, 26}), 2);
 }
 
-TEST_F(CurveEditorHandles, HandlesWithNonFiniteFieldsAreNeverHit)
+TEST_F(CurveEditorHandles, NaNCoordinatesCountAsZeroAndHandlesWithoutAFiniteSizeAreNeverHit)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    display.setHandle(1, handleAt(nan, 0.5f, 4.0f));
-    display.setHandle(2, handleAt(0.5f, 0.5f, nan));
-    display.setHandle(3, handleAt(0.5f, 0.5f, -inf));
-    for (const juce::Point<int> p : {juce::Point<int>{51, 26}, {0, 0}, {1, 26}})
-        EXPECT_EQ(display.getHandleFromPoint(p), -1) << p.toString();
+    display.setHandle(1, handleAt(nan, 0.5f, 4.0f)); // centre (1, 26)
+    EXPECT_EQ(display.getHandleFromPoint({1, 26}), 1);
+    display.setHandle(1, handleAt(0.5f, nan, 4.0f)); // centre (51, 51)
+    EXPECT_EQ(display.getHandleFromPoint({51, 50}), 1);
+    display.setHandle(1, handleAt(0.5f, 0.5f, nan));
+    display.setHandle(2, handleAt(0.5f, 0.5f, -inf));
+    EXPECT_EQ(display.getHandleFromPoint({51, 26}), -1);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <set>
 #include <thread>
 
@@ -234,6 +235,22 @@ TEST_F(CurveEditorPainting, OnlyAThemeWithAShadowColourDrawsTheInnerShadow)
     EXPECT_LT(shaded.getPixelAt(50, 2).getRed(), 250);                              // top strip
     EXPECT_LT(shaded.getPixelAt(2, 2).getRed(), shaded.getPixelAt(2, 20).getRed()); // both in the corner
     EXPECT_EQ(shaded.getPixelAt(50, 20), juce::Colours::white);
+}
+
+TEST_F(CurveEditorPainting, NonFiniteValuesAreDrawnSafely)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    // A NaN level is drawn at 0: the fill's edge drops to the bottom in the middle.
+    display.setCurve(1, Curve({0.5f, nan, 0.5f}, juce::Colours::transparentBlack, blue, 1.0f));
+    display.setCurve(2, Curve({inf, -inf}, red, juce::Colours::transparentBlack, nan));
+    display.setHandle(1, handle(nan, 0.5f, 10.0f, CurveEditor::square, red));
+    display.setHandle(2, handle(0.5f, 0.5f, inf, CurveEditor::circle, red));
+    const auto image = render();
+    EXPECT_TRUE(near(image, 30, 45, blue));
+    EXPECT_EQ(image.getPixelAt(51, 45), background);
+    EXPECT_TRUE(near(image, 3, 26, red)); // the NaN-positioned handle at the left edge
+    EXPECT_EQ(image.getPixelAt(60, 10), background);
 }
 
 TEST_F(CurveEditorPainting, CurvesMayBeReplacedFromAnotherThreadWhileItPaints)
