@@ -17,6 +17,11 @@ BasePlugInProcessor::BasePlugInProcessor(std::shared_ptr<vesk::audio::BaseAudioP
       plugInName(name), plugInCode(code), bundleName(bundle), version(versionText),
       baseProcessor(std::move(engine))
 {
+    // The host must get an instance even when a file or folder cannot be used; each part falls
+    // back to its empty state on its own.
+    callWithoutThrowing([this] { propertiesFile.reset(createPropertiesFile()); });
+    callWithoutThrowing([this] { initializeLocalization(); });
+    callWithoutThrowing([this] { initializePresetHandling(); });
 }
 
 BasePlugInProcessor::~BasePlugInProcessor() = default;
@@ -222,28 +227,5 @@ bool BasePlugInProcessor::isOutputChannelStereoPair(int) const
 {
     return true;
 }
-
-int BasePlugInProcessor::getNumPrograms()
-{
-    return 1;
-}
-
-int BasePlugInProcessor::getCurrentProgram()
-{
-    return currentProgram;
-}
-
-void BasePlugInProcessor::setCurrentProgram(int) {}
-
-const juce::String BasePlugInProcessor::getProgramName(int)
-{
-    return {};
-}
-
-void BasePlugInProcessor::changeProgramName(int, const juce::String&) {}
-
-void BasePlugInProcessor::getStateInformation(juce::MemoryBlock&) {}
-
-void BasePlugInProcessor::setStateInformation(const void*, int) {}
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE

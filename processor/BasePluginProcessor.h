@@ -6,13 +6,16 @@
 #include "engine/Signals/SignalQueue.h"
 #include "engine/Signals/SpeakerDescription.h"
 #include "engine/Signals/SpeakerId.h"
+#include "processor/MessageThreadRelay.h"
 #include "processor/ParameterDescription.h"
+#include "processor/PresetScanner.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <vector>
 
 namespace vesk
 {
@@ -127,14 +130,78 @@ public:
     bool producesMidi() const override { return false; }
     bool silenceInProducesSilenceOut() const override { return false; }
 
-    // --- programs and state (one program and an empty state until presets are wired in) -------
+    // --- settings snapshots ----------------------------------------------------------------------
+    // The parameter-settings stream (see ParameterSettingsStream.h) is the host state, every undo
+    // and redo entry and the A/B slot. Restoring one never tells the host and records no undo
+    // state; the processor's listeners hear -1 when it was applied. A damaged stream changes
+    // nothing at all.
+    //
+    // Threads: the host's state calls come on its user-interface thread, undo, redo and A/B on the
+    // message thread, addUndoState also on the audio thread (program changes). The snapshot lists,
+    // the preset list, the current program and the preset name are guarded by settingsLock; the
+    // listeners are always called after it is released.
+    void getParameterSettings(juce::OutputStream& stream);
+    // True when the stream was applied.
+    bool setParameterSettings(juce::InputStream& stream);
+    // major * 65536 + minor * 256 + patch of the version text: 0x00010801 for "1.8.1".
+    int getVersionCode() const;
+    void getStateInformation(juce::MemoryBlock& destData) override;
+    void setStateInformation(const void* data, int sizeInBytes) override;
+    void getCurrentProgramStateInformation(juce::MemoryBlock& destData) override;
+    // Restores the stream in those bytes and stamps stateRestoreTime, applied or not.
+    void setCurrentProgramStateInformation(const void* data, int sizeInBytes) override;
+    // Records the current settings for undo and forgets everything that could be redone.
+    void addUndoState();
+    void undo();
+    void redo();
+    // Copies the current settings into the A/B alternate slot.
+    void copyToAlternate();
+    // Exchanges the current settings with those in the alternate slot; before the first copy the
+    // settings stay and the slot receives them.
+    void switchToAlternateSettings();
+
+    // --- presets and programs -------------------------------------------------------------------
+    // The program list is the preset list: factory presets (bundle/Contents/Resources/Presets)
+    // first, then the user's (application data/Application Support/Vesk Digital/<plug-in>/
+    // Presets). A program change less than 200 ms after a host state restore is ignored: hosts
+    // send the old program number right after restoring a session.
+    using PresetData = ::PresetData;
     int getNumPrograms() override;
     int getCurrentProgram() override;
     void setCurrentProgram(int index) override;
     const juce::String getProgramName(int index) override;
+    // Program names are preset file names; renaming changes nothing.
     void changeProgramName(int index, const juce::String& newName) override;
-    void getStateInformation(juce::MemoryBlock& destData) override;
-    void setStateInformation(const void* data, int sizeInBytes) override;
+    // Rescans both preset folders into presetTree and the program list (message thread). The
+    // host is not told; program numbers may shift.
+    void updatePresetTree();
+    void loadPresetDirectory(juce::ValueTree& folderNode, const juce::File& folder, int& nextIndex);
+    void addPresetFilesToFolderNode(const juce::File& folder, juce::ValueTree& folderNode, int& nextIndex);
+    // Applies a preset file: unlisted public parameters return to their defaults, the host hears
+    // every public parameter that changed, listeners hear -1, the file name becomes the preset
+    // name. A file that cannot be read or parsed changes nothing and gives false.
+    bool importFromPresetFile(const juce::File& file);
+    // Writes the current settings as a preset file; on success its name becomes the preset name.
+    bool exportToPresetFile(const juce::File& file);
+    juce::String getCurrentPresetName() const;
+    void setCurrentPresetName(const juce::String& name);
+
+    // --- settings file, translation and help ------------------------------------------------------
+    // The settings file shared by every instance (see SettingsFilePlace.h); owned by the caller.
+    juce::PropertiesFile* createPropertiesFile();
+    // Installs the translation for the display language when the bundle has one.
+    void initializeLocalization();
+    // The help page for the language, else the English one.
+    juce::String getHelpFilePath(const juce::String& languageCode);
+    // Opens the help page for the display language in the default application (message thread).
+    void showHelp();
+
+    // The settings file; the editor reads and writes its keys directly.
+    std::unique_ptr<juce::PropertiesFile> propertiesFile;
+    // The preset tree the editor builds its menu from (see PresetScanner.h), and the folder its
+    // file choosers start in. Message thread.
+    juce::ValueTree presetTree;
+    juce::File userPresetFolder;
 
 protected:
     // Calls parameterChanged(index) on every listener, the last registered first.
@@ -161,10 +228,34 @@ protected:
     // Largest channel count of a bus layout.
     std::int32_t maxNumChannels = 8;
     std::int32_t currentProgram = 0;
+
+    // Preset set-up at construction, from the folders of this plug-in and user.
+    void initializePresetHandling();
+    // The same with given folders: the user folder is created if missing, the tree and the
+    // program list are built, and the Reset preset's name labels the (unchanged) settings.
+    void initializePresetHandling(const juce::File& factoryFolder, const juce::File& userFolder);
+
+    std::list<juce::MemoryBlock> undoStates;
+    std::list<juce::MemoryBlock> redoStates;
+    juce::MemoryBlock alternateSettings;
+    // Millisecond counter at the last host state restore; 0 until then.
+    juce::uint32 stateRestoreTime = 0;
+    juce::File factoryPresetFolder;
+    juce::Array<PresetData> presets;
+    juce::String currentPresetName;
+    std::int32_t resetPresetIndex = 0;
+    juce::CriticalSection settingsLock;
     // Delays the engine's output by its latency and re-blocks it to the host's block sizes.
     vesk::audio::SignalQueue<vesk::audio::Signal32> outputQueue;
 
 private:
+    // Applies a stream without calling the listeners; true when applied.
+    bool restoreParameterSettings(juce::InputStream& stream);
+    juce::MemoryBlock takeSnapshot();
+    // Moves the newest entry of from into the current settings, the current ones onto to.
+    void stepThroughHistory(std::list<juce::MemoryBlock>& from, std::list<juce::MemoryBlock>& to);
+    bool isEngineParameter(int id) const;
+
     void primeOutputQueue();
     // Takes the engine's latency and tells the host of a change; true when the engine latency
     // (the part primed in the queue) changed.
@@ -180,6 +271,12 @@ private:
     // so that a steady block size allocates nothing here.
     vesk::audio::Signal32 hostInput;
     vesk::audio::Signal32 hostOutput;
+
+    // Resends every public parameter's value to the host from the message thread. The
+    // framework's client drops the notifications of a preset loaded from inside its own
+    // parameter callback (a program change arriving with an audio block), which would leave the
+    // host showing the old values. Declared last: it goes first, before what it reads.
+    std::unique_ptr<MessageThreadRelay> hostValueRelay;
 
     JUCE_DECLARE_NON_COPYABLE(BasePlugInProcessor)
 };

@@ -1,5 +1,7 @@
 #include "processor/PlugInFolders.h"
 
+#include <cstdlib>
+
 namespace PlugInFolders
 {
 juce::File bundleFolderOf(const juce::File& executable)
@@ -28,6 +30,12 @@ juce::File factoryPresetFolderOf(const juce::File& bundleFolder)
 
 juce::File userLibraryFolder()
 {
+#if JUCE_LINUX || JUCE_BSD
+    // JUCE reads only user-dirs.dirs; the environment variable is the standard's first word.
+    if (const char* configHome = std::getenv("XDG_CONFIG_HOME"); configHome != nullptr)
+        if (const auto folder = juce::String::fromUTF8(configHome); juce::File::isAbsolutePath(folder))
+            return juce::File(folder);
+#endif
     return juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory);
 }
 

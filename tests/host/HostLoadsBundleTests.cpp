@@ -35,7 +35,9 @@ TEST_F(HostedKorvel, ShowsSixParametersAndTheFrameworksBypass)
 
     const auto& expected = expectedPublicParameters;
     const auto& parameters = instance->getParameters();
-    ASSERT_EQ(parameters.size(), 7);
+    // Six public parameters, the framework's bypass and its program-change parameter for the
+    // factory presets.
+    ASSERT_EQ(parameters.size(), 8);
     for (int index = 0; index < 6; ++index)
     {
         SCOPED_TRACE(index);
@@ -56,6 +58,7 @@ TEST_F(HostedKorvel, ShowsSixParametersAndTheFrameworksBypass)
     auto* bypass = dynamic_cast<juce::HostedAudioProcessorParameter*>(parameters[6]);
     ASSERT_NE(bypass, nullptr);
     EXPECT_EQ(bypass->getParameterID(), "6");
+    EXPECT_EQ(parameters[7]->getName(100), "Program");
 }
 
 TEST_F(HostedKorvel, ReportsOneAndAQuarterFramesOfLatency)

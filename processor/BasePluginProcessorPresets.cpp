@@ -1,0 +1,196 @@
+// Presets and programs of BasePlugInProcessor.
+
+#include "processor/BasePluginProcessor.h"
+#include "processor/NoThrow.h"
+#include "processor/PlugInFolders.h"
+#include "processor/PresetFile.h"
+
+void BasePlugInProcessor::initializePresetHandling()
+{
+    const auto bundle = PlugInFolders::currentBundleFolder();
+    initializePresetHandling(
+        PlugInFolders::factoryPresetFolderOf(bundle),
+        PlugInFolders::userPresetFolderOf(PlugInFolders::userLibraryFolder(), vesk::companyName, plugInName));
+}
+
+void BasePlugInProcessor::initializePresetHandling(const juce::File& factoryFolder,
+                                                   const juce::File& userFolder)
+{
+    if (hostValueRelay == nullptr)
+        hostValueRelay = std::make_unique<MessageThreadRelay>(
+            [this]
+            {
+                callWithoutThrowing(
+                    [this]
+                    {
+                        for (int index = 0; index < parameterDescriptions.size(); ++index)
+                            sendParamChangeMessageToListeners(
+                                index,
+                                parameterDescriptions.getUnchecked(index)->getNormalizedParameterValue());
+                    });
+            });
+    factoryPresetFolder = factoryFolder;
+    userPresetFolder = userFolder;
+    // Without it the user could not save presets from the editor; a failure only means that.
+    userPresetFolder.createDirectory();
+    presetTree = juce::ValueTree(PresetScanner::rootType);
+    updatePresetTree();
+
+    // No preset is loaded: the engine defaults stand, and the Reset preset's name labels them.
+    const juce::ScopedLock lock(settingsLock);
+    currentProgram = resetPresetIndex;
+    if (juce::isPositiveAndBelow(resetPresetIndex, presets.size()))
+        currentPresetName = presets.getReference(resetPresetIndex).name;
+}
+
+void BasePlugInProcessor::updatePresetTree()
+{
+    callWithoutThrowing(
+        [this]
+        {
+            const juce::ScopedLock lock(settingsLock);
+            PresetScanner(presets, resetPresetIndex)
+                .updatePresetTree(presetTree, factoryPresetFolder, userPresetFolder);
+        });
+}
+
+void BasePlugInProcessor::loadPresetDirectory(juce::ValueTree& folderNode, const juce::File& folder,
+                                              int& nextIndex)
+{
+    const juce::ScopedLock lock(settingsLock);
+    PresetScanner(presets, resetPresetIndex).loadPresetDirectory(folderNode, folder, nextIndex);
+}
+
+void BasePlugInProcessor::addPresetFilesToFolderNode(const juce::File& folder, juce::ValueTree& folderNode,
+                                                     int& nextIndex)
+{
+    const juce::ScopedLock lock(settingsLock);
+    PresetScanner(presets, resetPresetIndex).addPresetFilesToFolderNode(folder, folderNode, nextIndex);
+}
+
+int BasePlugInProcessor::getNumPrograms()
+{
+    // Hosts and the framework expect at least one program, even without any preset file.
+    const juce::ScopedLock lock(settingsLock);
+    return juce::jmax(1, presets.size());
+}
+
+int BasePlugInProcessor::getCurrentProgram()
+{
+    const juce::ScopedLock lock(settingsLock);
+    return currentProgram;
+}
+
+void BasePlugInProcessor::setCurrentProgram(int index)
+{
+    callWithoutThrowing(
+        [&]
+        {
+            if (juce::Time::getMillisecondCounter() - stateRestoreTime < 200)
+                return;
+            addUndoState();
+            juce::String path;
+            {
+                const juce::ScopedLock lock(settingsLock);
+                currentProgram = index;
+                path = presets[index].path;
+            }
+            if (path.isNotEmpty())
+                importFromPresetFile(juce::File(path));
+            callListeners(-1);
+        });
+}
+
+const juce::String BasePlugInProcessor::getProgramName(int index)
+{
+    return callWithoutThrowing(juce::String(),
+                               [&]
+                               {
+                                   const juce::ScopedLock lock(settingsLock);
+                                   return presets[index].name;
+                               });
+}
+
+void BasePlugInProcessor::changeProgramName(int, const juce::String&) {}
+
+bool BasePlugInProcessor::importFromPresetFile(const juce::File& file)
+{
+    return callWithoutThrowing(
+        false,
+        [&]
+        {
+            // Parsed completely before anything changes; ids the engine lacks are skipped.
+            const auto content = PresetFile::read(file, [this](int id) { return isEngineParameter(id); });
+            if (!content)
+                return false;
+
+            std::vector<float> before;
+            for (const auto* description : parameterDescriptions)
+                before.push_back(baseProcessor->getParameterValue(description->internalId));
+
+            std::vector<bool> listed(static_cast<size_t>(parameterDescriptions.size()), false);
+            {
+                const juce::ScopedLock lock(settingsLock);
+                clearSettings();
+                for (const auto& parameter : content->parameters)
+                {
+                    if (excludedParameterIds.contains(parameter.id))
+                        continue;
+                    baseProcessor->setParameterValue(parameter.id, parameter.value, false);
+                    if (const int index = findPublicParameterIndex(parameter.id); index >= 0)
+                        listed[static_cast<size_t>(index)] = true;
+                }
+                baseProcessor->effectuateParameterChanges();
+                if (content->customData != nullptr)
+                    parseCustomDataXmlElement(content->customData.get());
+                currentPresetName = file.getFileNameWithoutExtension();
+            }
+
+            // The host hears every public parameter the file set, and those it reset to their
+            // defaults, so its view never keeps a stale value.
+            for (int index = 0; index < parameterDescriptions.size(); ++index)
+            {
+                auto* description = parameterDescriptions.getUnchecked(index);
+                const float now = baseProcessor->getParameterValue(description->internalId);
+                if (listed[static_cast<size_t>(index)] || now != before[static_cast<size_t>(index)])
+                    sendParamChangeMessageToListeners(index, description->getNormalizedParameterValue());
+            }
+            if (hostValueRelay != nullptr && !juce::MessageManager::existsAndIsCurrentThread())
+                hostValueRelay->trigger();
+            callListeners(-1);
+            return true;
+        });
+}
+
+bool BasePlugInProcessor::exportToPresetFile(const juce::File& file)
+{
+    return callWithoutThrowing(false,
+                               [&]
+                               {
+                                   std::vector<PresetFile::Parameter> parameters;
+                                   for (const auto* description : parameterDescriptions)
+                                       parameters.push_back(
+                                           {description->internalId, description->unit,
+                                            baseProcessor->getParameterValue(description->internalId),
+                                            description->name});
+                                   auto customData = std::make_unique<juce::XmlElement>("CustomData");
+                                   if (!fillCustomDataXmlElement(customData.get()))
+                                       customData.reset();
+                                   if (!PresetFile::write(file, parameters, std::move(customData)))
+                                       return false;
+                                   setCurrentPresetName(file.getFileNameWithoutExtension());
+                                   return true;
+                               });
+}
+
+juce::String BasePlugInProcessor::getCurrentPresetName() const
+{
+    const juce::ScopedLock lock(settingsLock);
+    return currentPresetName;
+}
+
+void BasePlugInProcessor::setCurrentPresetName(const juce::String& name)
+{
+    const juce::ScopedLock lock(settingsLock);
+    currentPresetName = name;
+}

@@ -1,0 +1,225 @@
+#include "processor/PresetFile.h"
+#include "tests/processor/IsolatedUserFolders.h"
+#include "tests/processor/TemporaryFolder.h"
+#include "tests/processor/TestableKorvel.h"
+
+#include <gtest/gtest.h>
+
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
+
+namespace
+{
+constexpr int upperThreshold = 0;
+constexpr int inputGain = 3;
+constexpr int outputGain = 4;
+constexpr int quality = 5;
+
+juce::String presetWith(std::initializer_list<std::pair<int, float>> values)
+{
+    juce::String parameters;
+    for (const auto& [id, value] : values)
+        parameters << "<Parameter id=\"" << id << "\" value=\"" << PresetFile::formatValue(value) << "\"/>";
+    return "<Preset><ParameterSettings>" + parameters + "</ParameterSettings></Preset>";
+}
+
+struct PresetProgramTest : ::testing::Test, ObservedKorvel
+{
+    TemporaryFolder folders;
+    juce::File factory = folders.get().getChildFile("factory");
+    juce::File user = folders.get().getChildFile("user");
+    void scan() { processor.initializePresetHandling(factory, user); }
+
+    juce::StringArray programNames()
+    {
+        juce::StringArray names;
+        for (int i = 0; i < processor.getNumPrograms(); ++i)
+            names.add(processor.getProgramName(i));
+        return names;
+    }
+};
+} // namespace
+
+TEST_F(PresetProgramTest, WithoutPresetsTheHostStillSeesOneEmptyProgram)
+{
+    scan();
+    EXPECT_EQ(processor.getNumPrograms(), 1);
+    EXPECT_EQ(processor.getProgramName(0), "");
+    EXPECT_EQ(processor.getCurrentProgram(), 0);
+    EXPECT_EQ(processor.getCurrentPresetName(), "");
+    EXPECT_TRUE(user.isDirectory()) << "the user folder is created for saving presets";
+}
+
+TEST_F(PresetProgramTest, UserResetIsTheStartProgramButLoadsNothing)
+{
+    folders.write("factory/Reset.xml", presetWith({{inputGain, -1.0f}}));
+    folders.write("factory/Strong.xml", presetWith({{inputGain, -2.0f}}));
+    folders.write("user/reset.xml", presetWith({{inputGain, -3.0f}}));
+    const auto before = processor.engineValues();
+    scan();
+    EXPECT_EQ(programNames(), juce::StringArray({"Reset", "Strong", "reset"}));
+    EXPECT_EQ(processor.getCurrentProgram(), 2);
+    EXPECT_EQ(processor.getCurrentPresetName(), "reset");
+    EXPECT_EQ(processor.engineValues(), before);
+    EXPECT_TRUE(listener.calls.empty());
+}
+
+TEST_F(PresetProgramTest, ProgramNamesAreFileNamesAndCannotBeChanged)
+{
+    folders.write("factory/A.xml", presetWith({}));
+    folders.write("factory/S/C.xml", presetWith({}));
+    folders.write("factory/S/Deeper/D.xml", presetWith({}));
+    folders.write("user/B.xml", presetWith({}));
+    scan();
+    EXPECT_EQ(programNames(), juce::StringArray({"A", "C", "B"}));
+    EXPECT_EQ(processor.getCurrentPresetName(), "A") << "without Reset the first program names the settings";
+    processor.changeProgramName(0, "Renamed");
+    EXPECT_EQ(processor.getProgramName(0), "A");
+    EXPECT_EQ(processor.getProgramName(3), "");
+    EXPECT_EQ(processor.getProgramName(-1), "");
+}
+
+TEST_F(PresetProgramTest, SelectingAProgramLoadsItAndCanBeUndone)
+{
+    folders.write("factory/Reset.xml", presetWith({}));
+    folders.write("factory/Loud.xml", presetWith({{inputGain, 6.0f}, {quality, 90.0f}}));
+    scan();
+    ASSERT_EQ(processor.getProgramName(0), "Loud");
+    processor.setCurrentProgram(0);
+    EXPECT_EQ(processor.getCurrentProgram(), 0);
+    EXPECT_EQ(processor.engineValue(inputGain), 6.0f);
+    EXPECT_EQ(processor.engineValue(quality), 90.0f);
+    EXPECT_EQ(processor.getCurrentPresetName(), "Loud");
+    EXPECT_FALSE(listener.calls.empty());
+    EXPECT_EQ(listener.calls.back(), -1);
+
+    processor.undo();
+    EXPECT_EQ(processor.engineValue(inputGain), 0.0f);
+    EXPECT_EQ(processor.getCurrentPresetName(), "Reset");
+}
+
+TEST_F(PresetProgramTest, ProgramChangesRightAfterAHostRestoreAreIgnored)
+{
+    folders.write("factory/Loud.xml", presetWith({{inputGain, 6.0f}}));
+    scan();
+    const auto now = juce::Time::getMillisecondCounter();
+
+    processor.stateRestoreTime = now - 150;
+    processor.setCurrentProgram(0);
+    EXPECT_EQ(processor.engineValue(inputGain), 0.0f);
+    EXPECT_TRUE(processor.undoStates.empty()) << "not even an undo state";
+    EXPECT_TRUE(listener.calls.empty());
+
+    processor.stateRestoreTime = now - 250;
+    processor.setCurrentProgram(0);
+    EXPECT_EQ(processor.engineValue(inputGain), 6.0f);
+}
+
+TEST_F(PresetProgramTest, AProgramOutsideTheListLoadsNothingButIsRecorded)
+{
+    folders.write("factory/Loud.xml", presetWith({{inputGain, 6.0f}}));
+    scan();
+    const auto before = processor.engineValues();
+    processor.setCurrentProgram(7);
+    EXPECT_EQ(processor.getCurrentProgram(), 7);
+    EXPECT_EQ(processor.engineValues(), before);
+    EXPECT_EQ(processor.undoStates.size(), 1u);
+    EXPECT_EQ(listener.calls, std::vector<int>{-1});
+}
+
+TEST_F(PresetProgramTest, ImportResetsUnlistedParametersAndTellsTheHostOfEveryChange)
+{
+    processor.setEngineValue(quality, 70.0f);   // reset by the import: the host must hear it
+    processor.setEngineValue(outputGain, 0.0f); // already at its default: nothing to tell
+    const auto file = folders.write("Only gain.xml", presetWith({{inputGain, -10.0f}}));
+    ASSERT_TRUE(processor.importFromPresetFile(file));
+    EXPECT_EQ(processor.engineValue(inputGain), -10.0f);
+    EXPECT_EQ(processor.engineValue(quality), 50.0f);
+    EXPECT_EQ(processor.engineValue(upperThreshold), -6.0f);
+    EXPECT_EQ(processor.getCurrentPresetName(), "Only gain");
+    EXPECT_EQ(host.changedIndices, std::vector<int>({inputGain, quality}));
+    EXPECT_EQ(listener.calls, std::vector<int>{-1});
+}
+
+TEST_F(PresetProgramTest, BrokenOrForeignPresetFilesChangeNothing)
+{
+    processor.setEngineValue(inputGain, -4.0f);
+    processor.setCurrentPresetName("Mine");
+    const auto before = processor.engineValues();
+    const std::pair<const char*, juce::File> cases[] = {
+        {"missing file", folders.get().getChildFile("absent.xml")},
+        {"a folder", folders.get()},
+        {"not XML", folders.write("text.xml", "InputGain = -10")},
+        {"unclosed",
+         folders.write("unclosed.xml", "<Preset><ParameterSettings><Parameter id=\"3\" value=\"1\"/>")},
+        {"foreign document", folders.write("foreign.xml", "<Project><Track gain=\"3\"/></Project>")},
+        {"NaN value",
+         folders.write("nan.xml", "<Preset><ParameterSettings><Parameter id=\"3\" value=\"1\"/>"
+                                  "<Parameter id=\"4\" value=\"NaN\"/></ParameterSettings></Preset>")},
+    };
+    for (const auto& [what, file] : cases)
+    {
+        EXPECT_FALSE(processor.importFromPresetFile(file)) << what;
+        EXPECT_EQ(processor.engineValues(), before) << what;
+        EXPECT_EQ(processor.getCurrentPresetName(), "Mine") << what;
+    }
+    EXPECT_TRUE(listener.calls.empty());
+    EXPECT_TRUE(host.changedIndices.empty());
+}
+
+TEST_F(PresetProgramTest, IdsTheEngineLacksAreSkipped)
+{
+    const auto file =
+        folders.write("Other product.xml", "<Preset><ParameterSettings><Parameter id=\"42\" value=\"1\"/>"
+                                           "<Parameter id=\"3\" value=\"-2\"/></ParameterSettings></Preset>");
+    EXPECT_TRUE(processor.importFromPresetFile(file));
+    EXPECT_EQ(processor.engineValue(inputGain), -2.0f);
+}
+
+TEST_F(PresetProgramTest, ExportThenImportGivesBackTheExactValues)
+{
+    processor.setEngineValue(upperThreshold, -6.1f);
+    processor.setEngineValue(inputGain, -17.3f);
+    processor.setEngineValue(quality, 12.0f);
+    const auto expected = processor.engineValues();
+    const auto file = folders.get().getChildFile("My preset.xml");
+    ASSERT_TRUE(processor.exportToPresetFile(file));
+    EXPECT_EQ(processor.getCurrentPresetName(), "My preset");
+    EXPECT_TRUE(file.loadFileAsString().contains(
+        "<Parameter id=\"0\" unit=\"dB\" value=\"-6.0999999046325683594\" name=\"UpperThreshold\"/>"));
+
+    processor.clearSettings();
+    processor.setCurrentPresetName("Other");
+    ASSERT_TRUE(processor.importFromPresetFile(file));
+    EXPECT_EQ(processor.engineValues(), expected);
+    EXPECT_EQ(processor.getCurrentPresetName(), "My preset");
+}
+
+TEST_F(PresetProgramTest, FailedExportKeepsThePresetName)
+{
+    processor.setCurrentPresetName("Kept");
+    EXPECT_FALSE(processor.exportToPresetFile(folders.get().getChildFile("no/such/folder/x.xml")));
+    EXPECT_EQ(processor.getCurrentPresetName(), "Kept");
+}
+
+TEST_F(PresetProgramTest, RescanShowsFilesAddedSinceConstruction)
+{
+    scan();
+    folders.write("user/New.xml", presetWith({}));
+    processor.updatePresetTree();
+    EXPECT_EQ(programNames(), juce::StringArray({"New"}));
+    EXPECT_EQ(processor.presetTree.getChild(1).getChild(0)["Name"].toString(), "New");
+}
+
+TEST(ProcessorFolders, UserPresetsAndHelpLieInTheirPlaces)
+{
+    TestableKorvel processor;
+    const auto library = juce::File(juce::SystemStats::getEnvironmentVariable("XDG_CONFIG_HOME", {}));
+    ASSERT_TRUE(library.isAChildOf(juce::File::getSpecialLocation(juce::File::tempDirectory)))
+        << "tests must not touch the real user folders";
+    EXPECT_EQ(processor.userPresetFolder,
+              library.getChildFile("Application Support/Vesk Digital/Korvel/Presets"));
+    EXPECT_TRUE(processor.userPresetFolder.isDirectory());
+    EXPECT_TRUE(processor.getHelpFilePath("xx").endsWith("Contents/Resources/Tessaline_en/korvel.html"));
+    ASSERT_NE(processor.propertiesFile, nullptr);
+    EXPECT_EQ(processor.propertiesFile->getFile().getFileName(), "Tessaline1.prop");
+}
