@@ -1,9 +1,12 @@
+#include "processor/ParameterSettingsStream.h"
 #include "processor/PresetFile.h"
 #include "tests/processor/IsolatedUserFolders.h"
 #include "tests/processor/TemporaryFolder.h"
 #include "tests/processor/TestableKorvel.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
 
@@ -222,4 +225,42 @@ TEST(ProcessorFolders, UserPresetsAndHelpLieInTheirPlaces)
     EXPECT_TRUE(processor.getHelpFilePath("xx").endsWith("Contents/Resources/Tessaline_en/korvel.html"));
     ASSERT_NE(processor.propertiesFile, nullptr);
     EXPECT_EQ(processor.propertiesFile->getFile().getFileName(), "Tessaline1.prop");
+}
+
+TEST_F(PresetProgramTest, ProgramChangesOnTheAudioThreadLeaveTheHistoryIntact)
+{
+    folders.write("factory/Loud.xml", presetWith({{inputGain, 6.0f}}));
+    folders.write("factory/Quiet.xml", presetWith({{inputGain, -20.0f}}));
+    scan();
+    processor.copyToAlternate();
+
+    std::thread audio(
+        [this]
+        {
+            for (int i = 0; i < 1000; ++i)
+                processor.setCurrentProgram(i % 2);
+        });
+    for (int i = 0; i < 1000; ++i)
+    {
+        processor.undo();
+        processor.switchToAlternateSettings();
+        processor.redo();
+        processor.addUndoState();
+    }
+    audio.join();
+
+    auto isValid = [this](const juce::MemoryBlock& snapshot)
+    {
+        juce::MemoryInputStream stream(snapshot, false);
+        return ParameterSettingsStream::read(stream, KorvelAudioProcessor::plugInCode,
+                                             [](int id) { return id >= 0 && id < 6; })
+            .has_value();
+    };
+    for (const auto& snapshot : processor.undoStates)
+        ASSERT_TRUE(isValid(snapshot));
+    for (const auto& snapshot : processor.redoStates)
+        ASSERT_TRUE(isValid(snapshot));
+    ASSERT_TRUE(isValid(processor.alternateSettings));
+    const float gain = processor.engineValue(inputGain);
+    EXPECT_TRUE(gain == 6.0f || gain == -20.0f || gain == 0.0f) << gain;
 }
