@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace korvel::bench
@@ -25,7 +27,9 @@ std::unique_ptr<Korvelper> makeEngine(const CaseSettings& settings)
     vesk::audio::AudioFormat format;
     format.createDefaultChannelMapping(settings.numChannels);
     format.sampleRate = settings.sampleRate;
-    engine->setFormat(format, format);
+    if (!engine->setFormat(format, format))
+        throw std::invalid_argument("the engine refuses " + std::to_string(settings.numChannels) +
+                                    " channels at " + std::to_string(settings.sampleRate) + " Hz");
     engine->setParameterValue(Korvelper::qualityFactorId, settings.quality, false);
     return engine;
 }
