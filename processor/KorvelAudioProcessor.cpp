@@ -1,5 +1,6 @@
 #include "processor/KorvelAudioProcessor.h"
 
+#include "editor/KorvelAudioProcessorEditor.h"
 #include "engine/Korvelper/Korvelper.h"
 #include "processor/KorvelConstants.h"
 
@@ -32,12 +33,12 @@ KorvelAudioProcessor::KorvelAudioProcessor()
 
 juce::AudioProcessorEditor* KorvelAudioProcessor::createEditor()
 {
-    return nullptr;
+    return new KorvelAudioProcessorEditor(this);
 }
 
 bool KorvelAudioProcessor::hasEditor() const
 {
-    return false;
+    return true;
 }
 
 // The framework's client calls this for every instance the host creates and owns the result.

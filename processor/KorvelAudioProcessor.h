@@ -13,6 +13,5 @@ public:
     KorvelAudioProcessor();
 
     juce::AudioProcessorEditor* createEditor() override;
-    // The plug-in has no window of its own yet.
     bool hasEditor() const override;
 };

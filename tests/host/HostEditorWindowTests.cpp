@@ -1,0 +1,141 @@
+// Opens the plug-in's window through the framework's VST3 hosting, as a host does, on a real (or
+// virtual) X display, and saves what the screen shows. Runs under xvfb-run from CTest; without a
+// display it is skipped.
+#include "tests/host/HostedKorvel.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+#include <set>
+
+namespace
+{
+// The screen's pixels inside area, read back from the X server.
+juce::Image grabScreen(juce::Rectangle<int> area)
+{
+    juce::Image image(juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return image;
+    XSync(display, False);
+    if (XImage* shot = XGetImage(display, DefaultRootWindow(display), area.getX(), area.getY(),
+                                 static_cast<unsigned>(area.getWidth()),
+                                 static_cast<unsigned>(area.getHeight()), AllPlanes, ZPixmap))
+    {
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int x = 0; x < area.getWidth(); ++x)
+            {
+                const auto pixel = XGetPixel(shot, x, y);
+                image.setPixelAt(x, y,
+                                 juce::Colour(static_cast<juce::uint8>((pixel >> 16) & 0xff),
+                                              static_cast<juce::uint8>((pixel >> 8) & 0xff),
+                                              static_cast<juce::uint8>(pixel & 0xff)));
+            }
+        XDestroyImage(shot);
+    }
+    XCloseDisplay(display);
+    return image;
+}
+
+// A bare X server without a window manager lacks the window-manager atoms that the framework looks
+// up without creating them, and the framework then sends requests naming atom 0. Creating them
+// first, and keeping X errors from ending the process, lets the window open as under a desktop.
+void prepareBareXServer()
+{
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    if (Display* display = XOpenDisplay(nullptr))
+    {
+        for (const char* name :
+             {"WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
+              "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
+              "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN",
+              "_NET_WM_STATE_FULLSCREEN", "_NET_FRAME_EXTENTS", "_NET_WORKAREA", "_MOTIF_WM_HINTS"})
+            XInternAtom(display, name, False);
+        XSync(display, False);
+        XCloseDisplay(display);
+    }
+}
+
+int distinctColours(const juce::Image& image)
+{
+    std::set<juce::uint32> colours;
+    for (int y = 0; y < image.getHeight(); y += 2)
+        for (int x = 0; x < image.getWidth(); x += 2)
+            colours.insert(image.getPixelAt(x, y).getARGB());
+    return static_cast<int>(colours.size());
+}
+
+// A copy of the built bundle with an empty settings file beside its binary, so that the window
+// keeps its theme and size there and not in the machine's shared settings.
+class BundleCopy
+{
+public:
+    BundleCopy()
+        : folder(juce::File::getSpecialLocation(juce::File::tempDirectory)
+                     .getNonexistentChildFile("korvel-window-test", "", false))
+    {
+        const juce::File original(KORVEL_VST3_BUNDLE);
+        bundle = folder.getChildFile("Korvel.vst3");
+        original.copyDirectoryTo(bundle);
+        for (const auto& binary :
+             bundle.getChildFile("Contents").findChildFiles(juce::File::findFiles, true, "*.so"))
+            binary.getSiblingFile("Tessaline1.prop").replaceWithText("");
+    }
+    ~BundleCopy() { folder.deleteRecursively(); }
+
+    juce::File folder;
+    juce::File bundle;
+};
+} // namespace
+
+class HostEditorWindow : public HostedKorvel
+{
+};
+
+TEST_F(HostEditorWindow, OpensTheEditorInAWindowAndShowsIt)
+{
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X display; CTest runs this under xvfb-run";
+
+    prepareBareXServer();
+    BundleCopy copy;
+    juce::OwnedArray<juce::PluginDescription> found;
+    juce::KnownPluginList plugins;
+    plugins.scanAndAddFile(copy.bundle.getFullPathName(), true, found, format());
+    ASSERT_EQ(found.size(), 1);
+    juce::String error;
+    auto instance = format().createInstanceFromDescription(*found[0], 44100.0, 512, error);
+    ASSERT_NE(instance, nullptr) << error;
+    ASSERT_TRUE(instance->hasEditor());
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor(instance->createEditorIfNeeded());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->getWidth(), 800);
+    EXPECT_EQ(editor->getHeight(), 372);
+
+    editor->setTopLeftPosition(40, 40);
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    pumpMessagesUntil([] { return false; }, 1500);
+
+    const auto shot = grabScreen(editor->getScreenBounds());
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile("editor-window-xvfb.png");
+    file.deleteFile();
+    {
+        juce::FileOutputStream out(file);
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(shot, out));
+    }
+    // A drawn window holds the theme's shades, text and controls, not one flat colour.
+    EXPECT_GT(distinctColours(shot), 50) << file.getFullPathName();
+
+    editor.reset();
+    pumpMessagesUntil([] { return false; }, 200);
+    instance.reset();
+
+    // Closing the window stored its size beside the binary, not in the machine's settings.
+    auto settings =
+        copy.bundle.getChildFile("Contents").findChildFiles(juce::File::findFiles, true, "Tessaline1.prop");
+    ASSERT_EQ(settings.size(), 1);
+    EXPECT_TRUE(settings[0].loadFileAsString().contains("Korvel-LastWindowWidth"));
+}
