@@ -73,6 +73,8 @@ private:
     void configureDisplay();
     float handleXForThreshold(int handleId, double thresholdDb) const;
     void placeHandle(int handleId, const juce::Slider& slider);
+    // Redraws both curves from the engine's histograms when they hold data.
+    void updateHistogramCurves(int numInputChannels);
     juce::Component* controlForParameter(int id, int& colourId) const;
     juce::PropertiesFile* settings() const { return getSettingsFile(); }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 namespace
 {
@@ -115,7 +116,16 @@ void KorvelAudioProcessorEditor::buttonClicked(juce::Button* button)
     {
         // The detected values reach the sliders without notification: the host is not told.
         if (engine != nullptr)
-            engine->detectThresholds();
+        {
+            try
+            {
+                engine->detectThresholds();
+            }
+            catch (const std::exception&)
+            {
+                // A failed detection leaves the thresholds as they were.
+            }
+        }
         updateParameterControls();
     }
 }
@@ -215,6 +225,18 @@ void KorvelAudioProcessorEditor::timerCallback()
         updateParameterControls();
     if (engine == nullptr)
         return;
+    // Nothing may escape into the host's message loop: a tick that fails keeps the curves shown.
+    try
+    {
+        updateHistogramCurves(numInputChannels);
+    }
+    catch (const std::exception&)
+    {
+    }
+}
+
+void KorvelAudioProcessorEditor::updateHistogramCurves(int numInputChannels)
+{
 
     vesk::audio::Signal32 input;
     vesk::audio::Signal32 output;

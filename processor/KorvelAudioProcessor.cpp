@@ -33,7 +33,15 @@ KorvelAudioProcessor::KorvelAudioProcessor()
 
 juce::AudioProcessorEditor* KorvelAudioProcessor::createEditor()
 {
-    return new KorvelAudioProcessorEditor(this);
+    // A window that cannot be built leaves the host with none rather than an exception.
+    try
+    {
+        return new KorvelAudioProcessorEditor(this);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
 }
 
 bool KorvelAudioProcessor::hasEditor() const
