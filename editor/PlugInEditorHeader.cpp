@@ -217,27 +217,8 @@ void PlugInEditorHeader::buttonClicked(juce::Button* button)
         plugInProcessor->undo();
     else if (button == redoButton.get())
         plugInProcessor->redo();
-    else if (button == aSettingsButton.get())
-    {
-        // A click alone never toggles a slot: only a switch from the other slot does.
-        if (bSettingsButton->getToggleState())
-        {
-            plugInProcessor->switchToAlternateSettings();
-            aSettingsButton->setToggleState(true, juce::dontSendNotification);
-            bSettingsButton->setToggleState(false, juce::dontSendNotification);
-            setCopyIcon(true);
-        }
-    }
-    else if (button == bSettingsButton.get())
-    {
-        if (aSettingsButton->getToggleState())
-        {
-            plugInProcessor->switchToAlternateSettings();
-            aSettingsButton->setToggleState(false, juce::dontSendNotification);
-            bSettingsButton->setToggleState(true, juce::dontSendNotification);
-            setCopyIcon(false);
-        }
-    }
+    else if (button == aSettingsButton.get() || button == bSettingsButton.get())
+        switchToSlot(button == aSettingsButton.get());
     else if (button == copyButton.get())
         plugInProcessor->copyToAlternate();
     else if (button == nextPresetButton.get() || button == previousPresetButton.get())
@@ -249,6 +230,17 @@ void PlugInEditorHeader::buttonClicked(juce::Button* button)
         const int next = button == nextPresetButton.get() ? (current + 1) % n : (n + current - 1) % n;
         plugInProcessor->setCurrentProgram(next);
     }
+}
+
+void PlugInEditorHeader::switchToSlot(bool slotA)
+{
+    // A click alone never toggles a slot: only a switch from the other, active slot does.
+    if (!(slotA ? bSettingsButton : aSettingsButton)->getToggleState())
+        return;
+    plugInProcessor->switchToAlternateSettings();
+    aSettingsButton->setToggleState(slotA, juce::dontSendNotification);
+    bSettingsButton->setToggleState(!slotA, juce::dontSendNotification);
+    setCopyIcon(slotA);
 }
 
 void PlugInEditorHeader::updatePlugInMenu()

@@ -101,6 +101,8 @@ public:
 private:
     static std::unique_ptr<juce::Drawable> createDrawing(const char* data, int size);
     void setCopyIcon(bool towardsB);
+    // Swaps the current settings with the alternate slot when the other slot is the active one.
+    void switchToSlot(bool slotA);
     float titleWidth() const;
 
     juce::Array<MenuListener*> menuListeners;

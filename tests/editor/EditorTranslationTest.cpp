@@ -108,6 +108,8 @@ TEST_F(EditorTranslation, EveryLabelTooltipAndMenuEntryIsShownInGerman)
     for (int i = 0; i < englishMenus.size(); ++i)
     {
         if (englishMenus[i].isNotEmpty())
+        {
             EXPECT_NE(germanMenus[i], englishMenus[i]);
+        }
     }
 }
