@@ -62,11 +62,11 @@ TEST_F(KorvelAudioProcessorTest, FindsDescriptionsByEngineId)
     EXPECT_EQ(processor.findPublicParameter(5)->unit, "%");
 }
 
-TEST_F(KorvelAudioProcessorTest, NamesItselfAndHasNoWindowYet)
+TEST_F(KorvelAudioProcessorTest, NamesItselfAndHasAWindow)
 {
     EXPECT_EQ(processor.getName(), "Vesk Digital Korvel");
     EXPECT_EQ(processor.getShortName(), "Korvel");
-    EXPECT_FALSE(processor.hasEditor());
+    EXPECT_TRUE(processor.hasEditor());
     EXPECT_EQ(processor.getBaseProcessor()->getName(), "Korvel");
 }
 
