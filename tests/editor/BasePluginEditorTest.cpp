@@ -153,7 +153,7 @@ TEST_F(EditorBase, PresetMenuListsSubfoldersFirstWithProgramNumberedIds)
     openEditor();
 
     const auto lines = linesOf(editor->getPresetMenu());
-    ASSERT_EQ(lines.size(), 8u);
+    ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[0].text, juce::translate("Factory presets"));
     EXPECT_EQ(lines[1].text, "Drums");
     EXPECT_EQ(lines[1].id, 0);
@@ -219,7 +219,7 @@ TEST_F(EditorBase, SavingIntoAnUnwritablePlaceChangesNothing)
 
 TEST_F(EditorBase, LoadingAPresetFileRecordsAnUndoStateFirst)
 {
-    const auto file = home.folder.getChildFile("Elsewhere.xml");
+    const auto file = temporary.folder.getChildFile("Elsewhere.xml");
     writePreset(file, {{Korvelper::qualityFactorId, 80.0f}});
     editor->loadPresetFile(file.getFullPathName());
     EXPECT_FLOAT_EQ(engineValue(Korvelper::qualityFactorId), 80.0f);
@@ -227,7 +227,7 @@ TEST_F(EditorBase, LoadingAPresetFileRecordsAnUndoStateFirst)
     EXPECT_FLOAT_EQ(engineValue(Korvelper::qualityFactorId), 50.0f);
 
     // A broken file changes nothing but still leaves its undo state.
-    const auto broken = home.folder.getChildFile("Broken.xml");
+    const auto broken = temporary.folder.getChildFile("Broken.xml");
     ASSERT_TRUE(broken.replaceWithText("<Preset><ParameterSettings>"));
     editor->loadPresetFile(broken.getFullPathName());
     EXPECT_FLOAT_EQ(engineValue(Korvelper::qualityFactorId), 50.0f);

@@ -2,13 +2,13 @@
 
 #include "editor/KorvelAudioProcessorEditor.h"
 #include "processor/KorvelAudioProcessor.h"
+#include "tests/processor/IsolatedUserFolders.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -59,32 +59,20 @@ struct HostRecorder : juce::AudioProcessorListener
     void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
 };
 
-// The user's home, the user preset folder and the settings file all live in one temporary folder
-// per test, so no test reads or writes the real user's files.
-class TemporaryHome
+// A temporary folder per test for the settings file and the preset folders; the user's home is
+// a temporary one for the whole program, so no test reads or writes the real user's files.
+class TemporaryFolder
 {
 public:
-    TemporaryHome()
+    TemporaryFolder()
         : folder(juce::File::getSpecialLocation(juce::File::tempDirectory)
                      .getNonexistentChildFile("korvel-editor-test", "", false))
     {
         folder.createDirectory();
-        if (const char* home = std::getenv("HOME"))
-            previousHome = home;
-        setenv("HOME", folder.getFullPathName().toRawUTF8(), 1);
     }
-
-    ~TemporaryHome()
-    {
-        if (previousHome.isNotEmpty())
-            setenv("HOME", previousHome.toRawUTF8(), 1);
-        folder.deleteRecursively();
-    }
+    ~TemporaryFolder() { folder.deleteRecursively(); }
 
     const juce::File folder;
-
-private:
-    juce::String previousHome;
 };
 
 // A product processor whose settings file and preset folders are redirected into a temporary
@@ -96,11 +84,8 @@ public:
     {
         settingsFile = folder.getChildFile("Tessaline1.prop");
         useSettingsFile();
-        factoryPresetFolder = folder.getChildFile("Factory");
-        userPresetFolder = folder.getChildFile("User");
+        initializePresetHandling(folder.getChildFile("Factory"), folder.getChildFile("User"));
         factoryPresetFolder.createDirectory();
-        userPresetFolder.createDirectory();
-        updatePresetTree();
     }
 
     // Opens the settings file again, as a new instance would.
@@ -140,7 +125,7 @@ class EditorFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        processor = std::make_unique<TestProcessor>(home.folder);
+        processor = std::make_unique<TestProcessor>(temporary.folder);
         processor->addListener(&host);
         openEditor();
     }
@@ -181,7 +166,7 @@ protected:
         }
     }
 
-    TemporaryHome home;
+    TemporaryFolder temporary;
     std::unique_ptr<TestProcessor> processor;
     HostRecorder host;
     std::unique_ptr<KorvelAudioProcessorEditor> editor;

@@ -2,6 +2,7 @@
 // virtual) X display, and saves what the screen shows. Runs under xvfb-run from CTest; without a
 // display it is skipped.
 #include "tests/host/HostedKorvel.h"
+#include "tests/processor/IsolatedUserFolders.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
