@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <stdexcept>
-#include <string>
 #include <vector>
 
 namespace korvel::bench
@@ -28,8 +28,12 @@ std::unique_ptr<Korvelper> makeEngine(const CaseSettings& settings)
     format.createDefaultChannelMapping(settings.numChannels);
     format.sampleRate = settings.sampleRate;
     if (!engine->setFormat(format, format))
-        throw std::invalid_argument("the engine refuses " + std::to_string(settings.numChannels) +
-                                    " channels at " + std::to_string(settings.sampleRate) + " Hz");
+    {
+        std::ostringstream message;
+        message << "the engine refuses " << settings.numChannels << " channels at " << settings.sampleRate
+                << " Hz";
+        throw std::invalid_argument(message.str());
+    }
     engine->setParameterValue(Korvelper::qualityFactorId, settings.quality, false);
     return engine;
 }
