@@ -12,6 +12,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -238,8 +239,9 @@ protected:
     std::list<juce::MemoryBlock> undoStates;
     std::list<juce::MemoryBlock> redoStates;
     juce::MemoryBlock alternateSettings;
-    // Millisecond counter at the last host state restore; 0 until then.
-    juce::uint32 stateRestoreTime = 0;
+    // Millisecond counter at the last host state restore; 0 until then. Written on the host's
+    // user-interface thread, read by program changes on the audio thread.
+    std::atomic<juce::uint32> stateRestoreTime{0};
     juce::File factoryPresetFolder;
     juce::Array<PresetData> presets;
     juce::String currentPresetName;

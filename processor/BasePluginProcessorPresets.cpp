@@ -86,7 +86,7 @@ void BasePlugInProcessor::setCurrentProgram(int index)
     callWithoutThrowing(
         [&]
         {
-            if (juce::Time::getMillisecondCounter() - stateRestoreTime < 200)
+            if (juce::Time::getMillisecondCounter() - stateRestoreTime.load() < 200)
                 return;
             addUndoState();
             juce::String path;

@@ -178,7 +178,7 @@ TEST_F(SettingsSnapshotTest, HostRestoreStampsTheTimeEvenForEmptyOrRejectedState
         processor.stateRestoreTime = 0;
         const char bytes[3] = {1, 2, 3};
         processor.setStateInformation(size == 0 ? nullptr : bytes, size);
-        EXPECT_NE(processor.stateRestoreTime, 0u) << size;
+        EXPECT_NE(processor.stateRestoreTime.load(), 0u) << size;
     }
     EXPECT_TRUE(listener.calls.empty());
 }
