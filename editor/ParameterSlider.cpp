@@ -97,6 +97,9 @@ void ParameterSlider::mouseDrag(const juce::MouseEvent& e)
         juce::Slider::mouseDrag(e);
         return;
     }
+    // Like the framework's own handling, a disabled slider does not move.
+    if (!isEnabled())
+        return;
     // Events within the interval are dropped whole; the next accepted one measures from the last
     // accepted position, so no movement is lost.
     if (!isFineStepDue())
@@ -127,7 +130,7 @@ void ParameterSlider::mouseWheelMove(const juce::MouseEvent& e, const juce::Mous
     }
 
     fineWheelActive = true;
-    if (!isFineStepDue())
+    if (!isEnabled() || !isFineStepDue())
         return;
     if (!wheel.isInertial)
     {

@@ -241,6 +241,21 @@ TEST_F(ParameterSliderTest, AOnePixelFineDragOnAWholeStepSliderChangesNothing)
     EXPECT_EQ(unbound.getValue(), pressed + 1.0);
 }
 
+TEST_F(ParameterSliderTest, ADisabledSliderIgnoresFineDragsAndWheels)
+{
+    bind(inputGainId);
+    press({100.0f, 10.0f}, alt);
+    const double pressed = slider.getValue();
+    const float written = engine.getParameterValue(inputGainId);
+    slider.setEnabled(false);
+    slider.now += 60.0;
+    drag({140.0f, 10.0f}, alt);
+    slider.now += 60.0;
+    scroll(wheel(0.5f), alt);
+    EXPECT_EQ(slider.getValue(), pressed);
+    EXPECT_EQ(engine.getParameterValue(inputGainId), written);
+}
+
 TEST_F(ParameterSliderTest, AnAltPressDoesNotResetToTheDefault)
 {
     slider.setSliderStyle(juce::Slider::RotaryVerticalDrag); // a press does not move a rotary slider
