@@ -68,7 +68,6 @@ public:
     void savePresetFile(const juce::String& path);
 
     const juce::PopupMenu& getPresetMenu() const { return presetMenu; }
-    BasePlugInProcessor* getPlugInProcessor() const { return plugInProcessor; }
 
 protected:
     // The processor's settings file; null when it could not be opened.

@@ -89,8 +89,6 @@ public:
     void removeMenuListener(MenuListener* listener);
     // Adds or replaces an extra plug-in menu item under id.
     void setMenuCommand(int id, const MenuCommand& command);
-    void setHelpMenuEnabled(bool enabled) { helpMenuEnabled = enabled; }
-    void setThemeMenuEnabled(bool enabled) { themeMenuEnabled = enabled; }
 
     const juce::PopupMenu& getPlugInMenu() const { return plugInMenu; }
 

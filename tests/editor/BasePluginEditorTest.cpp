@@ -117,7 +117,9 @@ TEST_F(EditorBase, RendersTheWholeWindowInBothThemes)
     EXPECT_EQ(steel.getPixelAt(500, 20), juce::Colours::white);
     EXPECT_NE(dark.getPixelAt(500, 20), juce::Colours::white);
 
-    const auto directory = juce::File::getCurrentWorkingDirectory();
+    // Beside the test program, in the build folder, for a look by eye.
+    const auto directory =
+        juce::File::getSpecialLocation(juce::File::currentExecutableFile).getParentDirectory();
     for (const auto& [image, name] :
          {std::pair{&dark, "editor-dark.png"}, std::pair{&steel, "editor-steel.png"}})
     {

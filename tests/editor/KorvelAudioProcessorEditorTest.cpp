@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 using namespace editor_test;
 using vesk::audio::Korvelper;
@@ -226,12 +227,20 @@ TEST_F(KorvelEditor, DoubleClicksResetThresholdsAndTheControlsFollowAtTheNextTic
     EXPECT_NEAR(lower.getValue(), -6.0, 1e-4);
 }
 
-TEST_F(KorvelEditor, HostChangesReachTheControlsOnlyThroughTheTimer)
+TEST_F(KorvelEditor, HostChangesFromTheAudioThreadReachTheControlsAtTheNextTick)
 {
     auto& quality = child<ParameterSlider>("qualitySlider");
-    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
-    processor->setParameter(5, 0.9f);
-    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+    EXPECT_TRUE(editor->isTimerRunning());
+    EXPECT_EQ(editor->getTimerInterval(), 40);
+
+    std::thread audioThread(
+        [this]
+        {
+            JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
+            processor->setParameter(5, 0.9f);
+            JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+        });
+    audioThread.join();
     EXPECT_NEAR(quality.getValue(), 50.0, 1e-4);
     editor->timerCallback();
     EXPECT_NEAR(quality.getValue(), 90.0, 1e-4);

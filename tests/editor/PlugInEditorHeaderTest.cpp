@@ -239,3 +239,36 @@ TEST_F(EditorHeader, PassesUnhandledCommandsToItsMenuListenersLastAddedFirst)
     PlugInEditorHeader::plugInMenuCallback(0x3000, nullptr); // header gone: nothing
     EXPECT_EQ(calls, (std::vector<int>{200000 + 0x3000, 100000 + 0x3000}));
 }
+
+TEST_F(EditorHeader, ListsExtraCommandsFirstAndHandsTheirChoiceToTheListeners)
+{
+    struct SelfRemoving : PlugInEditorHeader::MenuListener
+    {
+        PlugInEditorHeader* header = nullptr;
+        std::vector<int> calls;
+        void menuCommand(int id) override
+        {
+            calls.push_back(id);
+            header->removeMenuListener(this);
+        }
+    };
+    header().setMenuCommand(0x3001, {"Extra", true, true});
+    header().updatePlugInMenu();
+    juce::PopupMenu::MenuItemIterator first(header().getPlugInMenu());
+    ASSERT_TRUE(first.next());
+    EXPECT_EQ(first.getItem().itemID, 0x3001);
+    EXPECT_EQ(first.getItem().text, "Extra");
+    EXPECT_TRUE(first.getItem().isTicked);
+    ASSERT_TRUE(first.next());
+    EXPECT_TRUE(first.getItem().isSeparator);
+
+    // Listeners may leave while they are told; the others are still told once each.
+    SelfRemoving a, b;
+    a.header = b.header = &header();
+    header().addMenuListener(&a);
+    header().addMenuListener(&b);
+    PlugInEditorHeader::plugInMenuCallback(0x3001, &header());
+    PlugInEditorHeader::plugInMenuCallback(0x3001, &header());
+    EXPECT_EQ(a.calls, std::vector<int>{0x3001});
+    EXPECT_EQ(b.calls, std::vector<int>{0x3001});
+}

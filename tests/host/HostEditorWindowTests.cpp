@@ -121,7 +121,8 @@ TEST_F(HostEditorWindow, OpensTheEditorInAWindowAndShowsIt)
     pumpMessagesUntil([] { return false; }, 1500);
 
     const auto shot = grabScreen(editor->getScreenBounds());
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile("editor-window-xvfb.png");
+    const auto file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+                          .getSiblingFile("editor-window-xvfb.png");
     file.deleteFile();
     {
         juce::FileOutputStream out(file);
