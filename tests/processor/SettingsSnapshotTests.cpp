@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
 
@@ -233,4 +235,43 @@ TEST_F(SettingsSnapshotTest, SwitchingBeforeAnyCopyKeepsTheSettingsButFillsTheSl
     setY();
     processor.switchToAlternateSettings();
     expectX();
+}
+
+TEST_F(SettingsSnapshotTest, DamagedCopiesOfAStateAreAppliedWholeOrNotAtAll)
+{
+    processor.setEngineValue(inputGain, -30.0f);
+    processor.setEngineValue(quality, 10.0f);
+    processor.setCurrentPresetName("Saved");
+    const auto good = state();
+    processor.clearSettings();
+    processor.setCurrentPresetName("Current");
+    const auto current = state();
+
+    std::mt19937 random(2024);
+    for (int trial = 0; trial < 2000; ++trial)
+    {
+        auto damaged = good;
+        const int flips = 1 + static_cast<int>(random() % 3);
+        for (int f = 0; f < flips; ++f)
+            damaged[random() % damaged.getSize()] = static_cast<char>(random());
+        if (random() % 4 == 0)
+            damaged.setSize(random() % damaged.getSize());
+
+        restore(current);
+        const auto before = processor.engineValues();
+        juce::MemoryInputStream in(damaged, false);
+        const bool applied = processor.setParameterSettings(in);
+
+        juce::MemoryInputStream again(damaged, false);
+        const auto parsed = ParameterSettingsStream::read(again, KorvelAudioProcessor::plugInCode,
+                                                          [](int id) { return id >= 0 && id < 6; });
+        ASSERT_EQ(applied, parsed.has_value()) << trial;
+        if (!applied)
+        {
+            ASSERT_EQ(processor.engineValues(), before) << trial;
+            ASSERT_EQ(processor.getCurrentPresetName(), "Current") << trial;
+        }
+        for (const auto value : processor.engineValues())
+            ASSERT_TRUE(std::isfinite(value)) << trial;
+    }
 }
