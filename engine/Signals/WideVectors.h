@@ -6,9 +6,8 @@
     chosen once, when the module is loaded; elsewhere it is an ordinary function.
 
     Use it on leaf functions over plain arrays: element-wise arithmetic, or sums kept in explicit
-    lanes, so that the order of operations does not depend on the vector width. The wider builds may
-    fuse a multiply and an add into one rounding, so their results may differ from the baseline's in
-    the last bit. */
+    lanes, so that the order of operations does not depend on the vector width. The engine is
+    compiled without fused multiply-adds, so every build gives the same results bit for bit. */
 
 // The choice runs in a resolver called while the module's symbols are bound, before a sanitizer's
 // run-time is ready; an instrumented resolver crashes there, so sanitizer builds keep one version.
