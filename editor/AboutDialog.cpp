@@ -9,7 +9,7 @@ namespace
 const juce::Colour okButtonColour{0xffffda73};
 
 // The maker's ownership notice; a legal text, so it is not translated.
-const char* const legalNotice = "\xc2\xa9 2016 Vesk Digital GmbH\nAll rights reserved.";
+const char* const legalNotice = "\xc2\xa9 2026 Vesk Digital\nAll rights reserved.";
 
 void setUpLabel(juce::Label& label, const juce::String& name, const juce::String& text,
                 const juce::Font& font, juce::Justification justification)
