@@ -38,7 +38,8 @@ std::unique_ptr<juce::Label> makeLabel(const juce::String& name, const juce::Str
     label->setFont(font);
     label->setJustificationType(justification);
     label->setEditable(false, false, false);
-    label->setColour(juce::Label::textColourId, juce::Colours::black);
+    // The text colour comes from the theme: fixed black would all but vanish on the dark theme's
+    // grey group face. The steel theme's label colour is black anyway.
     label->setColour(juce::Label::backgroundColourId, juce::Colour(0x00000000));
     return label;
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace editor_test;
 using vesk::audio::Korvelper;
 
@@ -128,6 +130,27 @@ TEST_F(EditorBase, RendersTheWholeWindowInBothThemes)
         out.truncate();
         juce::PNGImageFormat().writeImageToStream(*image, out);
     }
+}
+
+TEST_F(EditorBase, LabelsTakeTheirTextColourFromTheThemeSoTheyStayReadable)
+{
+    auto& label = child<juce::Label>("clickUpperThreshold");
+    for (const auto theme : {BasePluginEditor::simplisticDark, BasePluginEditor::brushedSteel})
+    {
+        editor->setTheme(theme);
+        EXPECT_EQ(label.findColour(juce::Label::textColourId),
+                  editor->getCurrentTheme()->findColour(juce::Label::textColourId));
+    }
+    EXPECT_EQ(label.findColour(juce::Label::textColourId), juce::Colours::black);
+
+    // On the dark theme the text is light on the dark group face.
+    editor->setTheme(BasePluginEditor::simplisticDark);
+    const auto image = editor->createComponentSnapshot(label.getBounds());
+    float brightest = 0.0f;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            brightest = std::max(brightest, image.getPixelAt(x, y).getBrightness());
+    EXPECT_GT(brightest, 0.8f);
 }
 
 TEST_F(EditorBase, PresetMenuWithoutPresetsHoldsTheSectionsAndTheFileItems)
