@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace editor_test;
 using vesk::audio::Korvelper;
@@ -96,6 +97,11 @@ TEST_F(EditorBase, ThemeSurvivesReopeningThroughTheSettingsFile)
 
 TEST_F(EditorBase, RendersTheWholeWindowInBothThemes)
 {
+    // Some clipped music first, so that the pictures show both histogram curves.
+    process([](int n) { return juce::jlimit(-0.4f, 0.4f, 0.7f * std::sin(0.0627f * static_cast<float>(n))); },
+            60);
+    editor->timerCallback();
+
     const auto dark = editor->createComponentSnapshot(editor->getLocalBounds());
     editor->setTheme(BasePluginEditor::brushedSteel);
     const auto steel = editor->createComponentSnapshot(editor->getLocalBounds());
