@@ -2,7 +2,6 @@
 
 #include "editor/ParameterSlider.h"
 
-#include <type_traits>
 #include <utility>
 
 const char* const BasePluginEditor::themeIdKey = "ThemeId";
@@ -13,16 +12,6 @@ const juce::Identifier presetFolderType("PresetFolder");
 const juce::Identifier presetType("Preset");
 const juce::Identifier nameProperty("Name");
 const juce::Identifier indexProperty("Index");
-
-// The processor holds its settings file in an owning pointer; this reads it as a plain one
-// whatever the owning type is.
-template <typename Owner> juce::PropertiesFile* plainPointer(const Owner& owner)
-{
-    if constexpr (std::is_pointer_v<Owner>)
-        return owner;
-    else
-        return owner.get();
-}
 } // namespace
 
 BasePluginEditor::BasePluginEditor(BasePlugInProcessor* processorToEdit)
@@ -54,7 +43,7 @@ BasePluginEditor::~BasePluginEditor()
 
 juce::PropertiesFile* BasePluginEditor::getSettingsFile() const
 {
-    return plugInProcessor != nullptr ? plainPointer(plugInProcessor->propertiesFile) : nullptr;
+    return plugInProcessor != nullptr ? plugInProcessor->propertiesFile.get() : nullptr;
 }
 
 void BasePluginEditor::setTheme(ThemeId id)
