@@ -131,6 +131,19 @@ TEST_F(HostEditorWindow, OpensTheEditorInAWindowAndShowsIt)
     // A drawn window holds the theme's shades, text and controls, not one flat colour.
     EXPECT_GT(distinctColours(shot), 50) << file.getFullPathName();
 
+    // Automation from the host turns the input gain knob at the window's next refresh.
+    const juce::Rectangle<int> inputGainKnob(8, 288, 88, 72);
+    const auto knobBefore = shot.getClippedImage(inputGainKnob).createCopy();
+    instance->getParameters()[3]->setValueNotifyingHost(0.2f);
+    pumpMessagesUntil([] { return false; }, 500);
+    const auto knobAfter =
+        grabScreen(inputGainKnob + editor->getScreenPosition()).convertedToFormat(juce::Image::RGB);
+    bool changed = false;
+    for (int y = 0; y < inputGainKnob.getHeight() && !changed; ++y)
+        for (int x = 0; x < inputGainKnob.getWidth() && !changed; ++x)
+            changed = knobBefore.getPixelAt(x, y) != knobAfter.getPixelAt(x, y);
+    EXPECT_TRUE(changed);
+
     editor.reset();
     pumpMessagesUntil([] { return false; }, 200);
     instance.reset();
