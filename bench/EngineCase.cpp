@@ -148,6 +148,7 @@ StreamMemory runLongStream(const CaseSettings& settings, double seconds)
     const Material material =
         makeMaterial(settings.material, settings.numChannels, settings.sampleRate, settings.seconds);
     const std::vector<Signal32> blocks = cutIntoBlocks(material, settings.hostBlockSize);
+    memory.heapBeforeEngine = heapBytesInUse();
     const auto engine = makeEngine(settings);
     const double pieceSeconds =
         material.empty() ? 0.0 : double(material.front().size()) / settings.sampleRate;

@@ -41,6 +41,7 @@ CaseResult runCase(const CaseSettings& settings);
 struct StreamMemory
 {
     double audioSeconds = 0.0;
+    std::size_t heapBeforeEngine = 0; // with the material made, before the engine exists
     std::size_t heapAfterWarmUp = 0;
     std::size_t heapAtEnd = 0;
     std::size_t residentAfterWarmUp = 0;

@@ -4,6 +4,7 @@
 #include "bench/EngineCase.h"
 #include "bench/MemoryProbe.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -35,6 +36,9 @@ void printStreamMemory(const MatrixPoint& point, const StreamMemory& memory)
     const double residentGrowth = double(memory.residentAtEnd) - double(memory.residentAfterWarmUp);
     std::printf("\nLong stream: %d channels, %.0f Hz, quality %.0f, %s, %.0f s of audio\n", point.numChannels,
                 point.sampleRate, double(point.quality), materialName(point.material), memory.audioSeconds);
+    std::printf(
+        "  engine heap:  %.2f MiB (its work signals, plans and queues after warm-up)\n",
+        mebibytes(memory.heapAfterWarmUp - std::min(memory.heapAfterWarmUp, memory.heapBeforeEngine)));
     std::printf("  heap in use:  %.2f MiB after warm-up, %.2f MiB at the end (%+.1f KiB)\n",
                 mebibytes(memory.heapAfterWarmUp), mebibytes(memory.heapAtEnd), heapGrowth / 1024.0);
     std::printf("  resident:     %.2f MiB after warm-up, %.2f MiB at the end (%+.1f KiB)\n",
