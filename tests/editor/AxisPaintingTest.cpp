@@ -1,5 +1,5 @@
 #include "editor/Axis.h"
-#include "tests/themes/RenderedImage.h"
+#include "tests/themes/RenderSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -126,8 +126,8 @@ TEST_F(AxisPainting, AnAxisWhoseEndDoesNotExceedItsStartPaintsNothing)
     for (const vesk::types::Range<double> range : {vesk::types::Range<double>{2.0, 1.0}, {1.0, 1.0}})
     {
         axis.setValueRange(range);
-        EXPECT_TRUE(rendered_image::isBlank(render()));
+        EXPECT_TRUE(render_support::isBlank(render()));
     }
     axis.setValueRange({1.0, 2.0});
-    EXPECT_FALSE(rendered_image::isBlank(render()));
+    EXPECT_FALSE(render_support::isBlank(render()));
 }

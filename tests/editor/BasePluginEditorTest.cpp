@@ -1,7 +1,7 @@
 #include "tests/editor/EditorTestSupport.h"
 
 #include "engine/Korvelper/Korvelper.h"
-#include "tests/themes/RenderedImage.h"
+#include "tests/themes/RenderSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +120,7 @@ TEST_F(EditorBase, RendersTheWholeWindowInBothThemes)
         // The background is painted everywhere, so nothing is left transparent.
         EXPECT_EQ(image->getPixelAt(300, 365).getAlpha(), 255);
     }
-    EXPECT_FALSE(rendered_image::samePixels(dark, steel));
+    EXPECT_FALSE(render_support::samePixels(dark, steel));
     // The steel header bar is white; the dark one is not.
     EXPECT_EQ(steel.getPixelAt(500, 20), juce::Colours::white);
     EXPECT_NE(dark.getPixelAt(500, 20), juce::Colours::white);

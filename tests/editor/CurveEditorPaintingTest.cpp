@@ -1,6 +1,6 @@
 #include "editor/CurveEditor.h"
 #include "tests/editor/SyntheticMouse.h"
-#include "tests/themes/RenderedImage.h"
+#include "tests/themes/RenderSupport.h"
 #include "themes/DarkTheme.h"
 #include "themes/SteelTheme.h"
 
@@ -61,7 +61,7 @@ struct CurveEditorPainting : ::testing::Test
 
     static bool near(const juce::Image& image, int x, int y, juce::Colour expected, int tolerance = 8)
     {
-        return rendered_image::near(image.getPixelAt(x, y), expected, tolerance);
+        return render_support::near(image.getPixelAt(x, y), expected, tolerance);
     }
 
     juce::LookAndFeel_V4 plainLook; // not a theme: no shadow
@@ -134,7 +134,7 @@ TEST_F(CurveEditorPainting, ACurveOfOneValueIsStoredButNotDrawn)
 {
     const auto empty = render();
     display.setCurve(1, Curve({0.5f}, red, blue, 2.0f));
-    EXPECT_TRUE(rendered_image::samePixels(empty, render()));
+    EXPECT_TRUE(render_support::samePixels(empty, render()));
 }
 
 TEST_F(CurveEditorPainting, TheFillClosesOnTheBaselineAndCoversTheStroke)
@@ -225,7 +225,7 @@ TEST_F(CurveEditorPainting, OnlyAThemeWithAShadowColourDrawsTheInnerShadow)
 
     SteelTheme steel; // transparent shadow
     display.setLookAndFeel(&steel);
-    EXPECT_TRUE(rendered_image::samePixels(plain, render()));
+    EXPECT_TRUE(render_support::samePixels(plain, render()));
 
     DarkTheme dark;
     display.setLookAndFeel(&dark);
@@ -272,5 +272,5 @@ TEST_F(CurveEditorPainting, CurvesMayBeReplacedFromAnotherThreadWhileItPaints)
     done = true;
     writer.join();
     // Whatever was stored last is drawn.
-    EXPECT_FALSE(rendered_image::isBlank(render()));
+    EXPECT_FALSE(render_support::isBlank(render()));
 }

@@ -2,7 +2,7 @@
 
 #include "engine/Korvelper/Korvelper.h"
 #include "engine/Signals/MathEx.h"
-#include "tests/themes/RenderedImage.h"
+#include "tests/themes/RenderSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ int countPixels(const juce::Image& image, juce::Colour colour, int tolerance = 2
     int count = 0;
     for (int y = 0; y < image.getHeight(); ++y)
         for (int x = 0; x < image.getWidth(); ++x)
-            if (rendered_image::near(image.getPixelAt(x, y), colour, tolerance))
+            if (render_support::near(image.getPixelAt(x, y), colour, tolerance))
                 ++count;
     return count;
 }

@@ -1,7 +1,7 @@
 #include "tests/editor/EditorTestSupport.h"
 
 #include "engine/Korvelper/Korvelper.h"
-#include "tests/themes/RenderedImage.h"
+#include "tests/themes/RenderSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -153,9 +153,9 @@ TEST_F(EditorHeader, CopyArrowPointsAwayFromTheActiveSlot)
     const auto right = copy.createComponentSnapshot(copy.getLocalBounds());
     click("bSettingsButton");
     const auto left = copy.createComponentSnapshot(copy.getLocalBounds());
-    EXPECT_FALSE(rendered_image::samePixels(right, left));
+    EXPECT_FALSE(render_support::samePixels(right, left));
     click("aSettingsButton");
-    EXPECT_TRUE(rendered_image::samePixels(right, copy.createComponentSnapshot(copy.getLocalBounds())));
+    EXPECT_TRUE(render_support::samePixels(right, copy.createComponentSnapshot(copy.getLocalBounds())));
 }
 
 TEST_F(EditorHeader, UndoAndRedoButtonsStepThroughTheRecordedChanges)

@@ -9,7 +9,7 @@
 
 namespace render_support
 {
-// Renders into a transparent image, so untouched pixels read as 0x00000000.
+// Renders into a transparent software image, so untouched pixels read as 0x00000000.
 inline juce::Image render(int width, int height, const std::function<void(juce::Graphics&)>& paint)
 {
     juce::Image image(juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
@@ -18,6 +18,7 @@ inline juce::Image render(int width, int height, const std::function<void(juce::
     return image;
 }
 
+// Every channel within tolerance (rendering rounds premultiplied values).
 inline bool near(juce::Colour actual, juce::Colour expected, int tolerance = 2)
 {
     const auto close = [tolerance](int a, int b) { return std::abs(a - b) <= tolerance; };
@@ -60,6 +61,15 @@ inline bool samePixels(const juce::Image& a, const juce::Image& b)
     for (int y = 0; y < a.getHeight(); ++y)
         for (int x = 0; x < a.getWidth(); ++x)
             if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+                return false;
+    return true;
+}
+
+inline bool isBlank(const juce::Image& image)
+{
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt(x, y).getAlpha() != 0)
                 return false;
     return true;
 }

@@ -1,4 +1,4 @@
-#include "tests/themes/RenderedImage.h"
+#include "tests/themes/RenderSupport.h"
 
 #include <KorvelBinaryData.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 
 namespace
 {
-using namespace rendered_image;
+using namespace render_support;
 
 juce::Image texture()
 {

@@ -1,5 +1,5 @@
 #include "themes/SteelTheme.h"
-#include "tests/themes/RenderedImage.h"
+#include "tests/themes/RenderSupport.h"
 
 #include <KorvelBinaryData.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 
 namespace
 {
-using namespace rendered_image;
+using namespace render_support;
 
 juce::Image texture()
 {
