@@ -1,6 +1,7 @@
 #include "engine/Korvelper/Korvelper.h"
 
 #include "engine/Signals/MathEx.h"
+#include "engine/Signals/WideVectors.h"
 
 #include <algorithm>
 #include <array>
@@ -14,6 +15,22 @@ namespace
 // Share of one channel's samples that a histogram tail must hold to mark the clip level.
 constexpr float tailMass = 0.001f;
 constexpr int centreBin = 256;
+
+// The histogram bin of each of n samples: (s + 1) / 2 * 511 rounded half up for s clamped to
+// [-1, 1], so -1 -> bin 0, 0 -> bin 256, +1 -> bin 511; a NaN sample, which has no level, gets
+// the bin past the last. Branch-free, so that it vectorises.
+VESK_WIDE_VECTORS
+void findLevelBins(const float* __restrict samples, int n, int32_t* __restrict bins)
+{
+    constexpr int lastBin = Korvelper::histogramBins - 1;
+    for (int i = 0; i < n; ++i)
+    {
+        const bool isLevel = !std::isnan(samples[i]);
+        const float s = isLevel ? std::clamp(samples[i], -1.0f, 1.0f) : 0.0f;
+        const int bin = (int)((s * 0.5f + 0.5f) * 511.0f + 0.5f);
+        bins[i] = isLevel ? std::clamp(bin, 0, lastBin) : lastBin + 1;
+    }
+}
 } // namespace
 
 Signal32 Korvelper::createHistogram(const Signal32& block)
@@ -34,29 +51,29 @@ Signal32 Korvelper::createHistogram(const Signal32& block)
 void Korvelper::countLevels(const Signal32& block, LevelCounts& counts) const
 {
     // Consecutive samples often fall into one bin (a clipped plateau), so the counting is spread
-    // over interleaved sets of counters whose increments do not wait for each other.
+    // over interleaved sets of counters whose increments do not wait for each other. Each set has
+    // one more counter, where samples without a level land and are forgotten.
     constexpr int sets = 4;
-    std::array<LevelCounts, sets> partial{};
-    // Channels the block lacks are not counted; a NaN sample has no level and is skipped.
+    std::array<std::array<uint32_t, histogramBins + 1>, sets> partial{};
+    std::array<int32_t, 256> bins;
+    // Channels the block lacks are not counted.
     const int n = block.numSamples;
     const int channels = std::min<int>(numChannels, block.numChannels);
     for (int c = 0; c < channels; ++c)
     {
         const float* samples = block.getReadChannelPtr(c);
-        for (int i = 0; i < n; ++i)
+        for (int start = 0; start < n; start += (int)bins.size())
         {
-            const float s = std::clamp(samples[i], -1.0f, 1.0f);
-            if (std::isnan(s))
-                continue;
-            // Rounds (s + 1) / 2 * 511 half up: -1 -> bin 0, 0 -> bin 256, +1 -> bin 511.
-            const int bin = (int)((s * 0.5f + 0.5f) * 511.0f + 0.5f);
-            ++partial[(size_t)(i % sets)][(size_t)std::clamp(bin, 0, histogramBins - 1)];
+            const int count = std::min((int)bins.size(), n - start);
+            findLevelBins(samples + start, count, bins.data());
+            for (int i = 0; i < count; ++i)
+                ++partial[(size_t)(i % sets)][(size_t)bins[(size_t)i]];
         }
     }
     for (int b = 0; b < histogramBins; ++b)
     {
         uint32_t total = 0;
-        for (const LevelCounts& set : partial)
+        for (const auto& set : partial)
             total += set[(size_t)b];
         counts[(size_t)b] = total;
     }

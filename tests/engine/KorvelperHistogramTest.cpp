@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,35 @@ TEST_F(KorvelperHistogram, PutsEachLevelInItsBin)
         EXPECT_EQ(h.getReadChannelPtr(0)[c.bin], 1.0f) << c.sample;
         EXPECT_EQ(total, 1.0f) << c.sample;
     }
+}
+
+TEST_F(KorvelperHistogram, ALongBlockCountsAsItsSamplesCountOneByOne)
+{
+    // Long enough for the vector loops and for more than one chunk of the counting; the sample
+    // values cover every bin, the ends, the outside of the range, infinities and NaN.
+    accept(2, 8000);
+    const int n = 1000;
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> level(-1.2f, 1.2f);
+    Signal32 mixed(2, n);
+    std::vector<float> expected(Korvelper::histogramBins, 0.0f);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < n; ++i)
+        {
+            float sample = level(random);
+            if (i % 97 == 0)
+                sample = std::numeric_limits<float>::quiet_NaN();
+            else if (i % 89 == 0)
+                sample = i % 2 == 0 ? INFINITY : -INFINITY;
+            mixed.getWriteChannelPtr(c)[i] = sample;
+            const Signal32 one = engine.createHistogram(block(1, 1, sample));
+            for (int b = 0; b < Korvelper::histogramBins; ++b)
+                expected[(size_t)b] += one.getReadChannelPtr(0)[b];
+        }
+
+    const Signal32 h = engine.createHistogram(mixed);
+    for (int b = 0; b < Korvelper::histogramBins; ++b)
+        EXPECT_NEAR(h.getReadChannelPtr(0)[b] * n, expected[(size_t)b], 1e-3f) << "bin " << b;
 }
 
 TEST_F(KorvelperHistogram, CountsOnlyTheEngineChannelsTheBlockHas)
