@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,8 +94,18 @@ bool SoundFileWriter::open(const std::string& path, int format, int numChannels,
 
     // The temporary file lives in the destination's folder so that the final rename stays on one
     // file system and is atomic.
+    // An interruption between creating the file and remembering its name would leave it behind:
+    // hold the termination signals back until the handler knows what to remove.
     std::string pattern = path + ".partial-XXXXXX";
+    sigset_t terminationSignals, previousMask;
+    sigemptyset(&terminationSignals);
+    for (int s : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&terminationSignals, s);
+    pthread_sigmask(SIG_BLOCK, &terminationSignals, &previousMask);
     const int fd = mkstemp(pattern.data());
+    if (fd >= 0)
+        rememberTemporaryFile(pattern);
+    pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
     if (fd < 0)
     {
         error = "cannot create a file beside \"" + path + "\"";
@@ -106,7 +117,6 @@ bool SoundFileWriter::open(const std::string& path, int format, int numChannels,
     fchmod(fd, 0666 & ~mask);
     tempPath = pattern;
     finalPath = path;
-    rememberTemporaryFile(tempPath);
     handle = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
     if (handle == nullptr)
     {
