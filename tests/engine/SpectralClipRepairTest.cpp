@@ -116,7 +116,7 @@ TEST_F(SpectralClipRepairTest, MatchesTheReferenceOnRunsOfHundredsOfSamples)
         longest = std::max(longest, r.last - r.first + 1);
     ASSERT_GT(longest, 100);
     EXPECT_LE(largestDifference(run(w, window, settings).frame, expected.frame),
-              10.0f * relativeTolerance * peak(w));
+              4.0f * relativeTolerance * peak(w));
 }
 
 TEST_F(SpectralClipRepairTest, LeavesEverySampleOutsideTheRegionsAsItWas)
