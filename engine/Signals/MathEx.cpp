@@ -27,6 +27,9 @@ float MathEx::fromDecibel(float dB) noexcept
 int MathEx::findNearestPowerOfTwo(int n) noexcept
 {
     constexpr int largestPowerOfTwo = 1 << 30;
+    // Checked first: |1 - n| would overflow for the most negative n.
+    if (n <= 0)
+        return 0;
     if (n >= largestPowerOfTwo)
         return largestPowerOfTwo;
     int above = 1;

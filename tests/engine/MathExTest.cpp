@@ -48,6 +48,7 @@ TEST(MathEx, NearestPowerOfTwoBreaksTiesDownwards)
 {
     const int cases[][2] = {{0, 0},
                             {-5, 0},
+                            {std::numeric_limits<int>::min(), 0},
                             {1, 1},
                             {2, 2},
                             {3, 2},
