@@ -408,7 +408,8 @@ void SteelTheme::drawRotarySlider(juce::Graphics& g, int x, int y, int width, in
 
     const bool enabled = slider.isEnabled();
     const bool hover = enabled && slider.isMouseOverOrDragging();
-    const bool focus = slider.hasKeyboardFocus(false);
+    // Focus counts while the value is typed into the knob's text box too.
+    const bool focus = slider.hasKeyboardFocus(true);
 
     {
         juce::Path arc;

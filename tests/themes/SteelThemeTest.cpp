@@ -1,5 +1,6 @@
 #include "themes/SteelTheme.h"
 #include "tests/themes/RenderSupport.h"
+#include "tools/theme-gallery/HeadlessWindow.h"
 
 #include <KorvelBinaryData.h>
 #include <gtest/gtest.h>
@@ -546,6 +547,31 @@ TEST_F(SteelThemeRotary, DisabledDrawsAGreyArcAndPointerButKeepsTheKnob)
 
     // The knob's face away from the pointer is the same grey either way.
     EXPECT_EQ(at(enabled, {50, 40}), at(disabled, {50, 40}));
+}
+
+// The pointer takes the saturation of keyboard focus whether the knob itself or a child of it
+// (its text box while the value is typed) holds the focus.
+TEST_F(SteelThemeRotary, PointerShowsKeyboardFocusOfTheKnobOrOfAChild)
+{
+    HeadlessWindow window;
+    juce::Component textBox, elsewhere;
+    window.setBounds(0, 0, 200, 200);
+    window.addAndMakeVisible(slider);
+    window.addAndMakeVisible(elsewhere);
+    slider.addAndMakeVisible(textBox);
+
+    // Angle 0: the pointer is straight up, 0.45 of the radius out from the centre.
+    const auto pointerSaturation = [&] { return at(draw(0.5f), {50, 28}).getSaturation(); };
+
+    ASSERT_TRUE(window.focus(elsewhere));
+    const float unfocused = pointerSaturation();
+    ASSERT_TRUE(window.focus(slider));
+    const float knobFocused = pointerSaturation();
+    ASSERT_TRUE(window.focus(textBox));
+    const float childFocused = pointerSaturation();
+
+    EXPECT_GT(knobFocused, unfocused + 0.05f);
+    EXPECT_FLOAT_EQ(childFocused, knobFocused);
 }
 
 TEST(SteelThemeLinearSlider, DrawsAnOrangeBrownThumbCentredOnThePosition)
