@@ -96,12 +96,14 @@ public:
     ParameterDescription* findPublicParameter(int id) const;
     // Engine id of a public index; -1 for an index outside the list.
     int getInternalParameterId(int index) const;
-    // Every public parameter back to its default (except excluded ids), telling nobody.
-    virtual void clearSettings();
 
     // --- custom preset data hooks -------------------------------------------------------------
     virtual bool fillCustomDataXmlElement(juce::XmlElement* element);
     virtual void parseCustomDataXmlElement(juce::XmlElement* element);
+
+    // Every public parameter back to its default (except excluded ids), telling nobody. Declared
+    // after the preset hooks so that the family's virtual operations keep their slot order.
+    virtual void clearSettings();
 
     // --- audio path ---------------------------------------------------------------------------
     void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
