@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 using namespace repair_frames;
 using vesk::audio::ComplexSignal32;
@@ -307,4 +309,40 @@ TEST_F(SpectralClipRepairTest, ReusesItsWorkAcrossFramesAndShapes)
                     1.0f / (float)n);
         EXPECT_EQ(reused.frame, expected) << "shape " << shape;
     }
+}
+
+TEST_F(SpectralClipRepairTest, LeavesItsInputsAndTheSpectraItReturnedUntouched)
+{
+    // The step returns its own work spectrum; a caller that still holds it while the next frame is
+    // repaired must keep its values, and neither the frame nor its spectrum is ever written.
+    const int n = 512;
+    const Signal32 window = toSignal(analysisWindow(2, n));
+    const float level = reference::fromDecibel(-6.0f);
+    const SpectralClipRepair::Settings s{-6.0f, -6.0f, 50.0f, 8000.0};
+    auto values = [](const auto& signal)
+    {
+        using Value = std::remove_const_t<std::remove_pointer_t<decltype(signal.getReadChannelPtr(0))>>;
+        std::vector<Value> all;
+        for (int c = 0; c < signal.numChannels; ++c)
+            all.insert(all.end(), signal.getReadChannelPtr(c),
+                       signal.getReadChannelPtr(c) + signal.numSamples);
+        return all;
+    };
+
+    const Signal32 first = toSignal(times(clip(bandLimited(2, n, 30), level, level), analysisWindow(2, n)));
+    const Signal32 second = toSignal(times(clip(bandLimited(2, n, 31), level, level), analysisWindow(2, n)));
+    const ComplexSignal32 firstSpectrum = transform.forwardReal(first);
+    const ComplexSignal32 secondSpectrum = transform.forwardReal(second);
+    const auto frameBefore = values(first);
+    const auto spectrumBefore = values(firstSpectrum);
+
+    const ComplexSignal32 held = repair.process(firstSpectrum, first, window, transform, s);
+    ASSERT_NE(held.data, firstSpectrum.data);
+    const auto heldBefore = values(held);
+    const ComplexSignal32 next = repair.process(secondSpectrum, second, window, transform, s);
+
+    EXPECT_NE(next.data, held.data);
+    EXPECT_EQ(values(held), heldBefore);
+    EXPECT_EQ(values(first), frameBefore);
+    EXPECT_EQ(values(firstSpectrum), spectrumBefore);
 }
