@@ -176,6 +176,28 @@ TEST_F(IconButtonTest, FlatIconsReactToTheMouseAndDimWhenDisabled)
     window.removeChildComponent(&button);
 }
 
+TEST_F(IconButtonTest, WithAFaceTheIconKeepsItsColourAndTheFaceShowsHoverAndPress)
+{
+    button.setIconFromFontAwesome(juce::String(FontAwesomeIcons::SQUARE));
+    HeadlessWindow window;
+    window.setBounds(0, 0, 100, 40);
+    window.addAndMakeVisible(button);
+    const auto draw = [&] { return IconButtonTest::draw(100, 40); };
+
+    const auto plain = draw();
+    window.hover(&button);
+    const auto hovered = draw();
+    window.press(button);
+    const auto pressed = draw();
+    window.release();
+
+    for (const auto* image : {&plain, &hovered, &pressed})
+        EXPECT_EQ(image->getPixelAt(50, 20), iconRed);
+    EXPECT_NE(plain.getPixelAt(5, 20), hovered.getPixelAt(5, 20));
+    EXPECT_NE(hovered.getPixelAt(5, 20), pressed.getPixelAt(5, 20));
+    window.removeChildComponent(&button);
+}
+
 TEST_F(IconButtonTest, DropDownCaretIsDarkRedWhileEnabledAndDimmedWhenNot)
 {
     button.setIconFromFontAwesome(juce::String(FontAwesomeIcons::SQUARE));
