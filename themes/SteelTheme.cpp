@@ -32,6 +32,13 @@ juce::Colour baseColour(juce::Colour c, bool hasFocus, bool mouseOver, bool pres
     return base;
 }
 
+/** A slider whose range has no length can report a position that is not a number; it is drawn
+    at the start of its travel instead (an endless angle would never finish drawing). */
+float finiteOr(float position, float start) noexcept
+{
+    return std::isfinite(position) ? position : start;
+}
+
 juce::Colour blackWithAlpha(float alpha) noexcept
 {
     return juce::Colours::black.withAlpha(juce::jlimit(0.0f, 1.0f, alpha));
@@ -353,6 +360,10 @@ void SteelTheme::drawLinearSliderThumb(juce::Graphics& g, int xi, int yi, int wi
 {
     using Style = juce::Slider::SliderStyle;
     const auto x = (float)xi, y = (float)yi, width = (float)widthi, height = (float)heighti;
+    const float start = slider.isHorizontal() ? x : y + height;
+    sliderPos = finiteOr(sliderPos, start);
+    minSliderPos = finiteOr(minSliderPos, start);
+    maxSliderPos = finiteOr(maxSliderPos, start);
 
     const float r = (float)(getSliderThumbRadius(slider) - 2);
     const bool enabled = slider.isEnabled();
@@ -404,7 +415,7 @@ void SteelTheme::drawRotarySlider(juce::Graphics& g, int x, int y, int width, in
     const float cx = (float)x + 0.5f * (float)width;
     const float cy = (float)y + 0.5f * (float)height;
     const juce::Rectangle<float> ring(cx - radius, cy - radius, 2.0f * radius, 2.0f * radius);
-    const float angle = startAngle + sliderPos * (endAngle - startAngle);
+    const float angle = startAngle + finiteOr(sliderPos, 0.0f) * (endAngle - startAngle);
 
     const bool enabled = slider.isEnabled();
     const bool hover = enabled && slider.isMouseOverOrDragging();

@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
 using namespace render_support;
+
+const float nonFinite[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity()};
 
 juce::Image texture()
 {
@@ -574,6 +578,14 @@ TEST_F(SteelThemeRotary, PointerShowsKeyboardFocusOfTheKnobOrOfAChild)
     EXPECT_FLOAT_EQ(childFocused, knobFocused);
 }
 
+// A slider whose range has no length reports a position that is not a number; such a knob is
+// drawn at the start of its travel (and an endless angle must not hang the drawing).
+TEST_F(SteelThemeRotary, NonFinitePositionsDrawLikeTheStartOfTheRange)
+{
+    for (float bad : nonFinite)
+        EXPECT_TRUE(samePixels(draw(bad), draw(0.0f))) << bad;
+}
+
 TEST(SteelThemeLinearSlider, DrawsAnOrangeBrownThumbCentredOnThePosition)
 {
     SteelTheme theme;
@@ -598,6 +610,44 @@ TEST(SteelThemeLinearSlider, DrawsAnOrangeBrownThumbCentredOnThePosition)
     const auto centre = image.getPixelAt(100, 15);
     EXPECT_GT(centre.getRed(), centre.getGreen());
     EXPECT_GT(centre.getGreen(), centre.getBlue());
+}
+
+// Linear thumbs at a position that is not a number stand at the start of their travel: the left
+// end of a horizontal slider, the bottom of a vertical one.
+TEST(SteelThemeLinearSlider, NonFinitePositionsDrawAtTheStartOfTheTravel)
+{
+    SteelTheme theme;
+    const struct
+    {
+        juce::Slider::SliderStyle style;
+        float start;
+    } cases[] = {{juce::Slider::LinearHorizontal, 10.0f},
+                 {juce::Slider::LinearVertical, 190.0f},
+                 {juce::Slider::TwoValueHorizontal, 10.0f},
+                 {juce::Slider::ThreeValueVertical, 190.0f}};
+    for (const auto& c : cases)
+    {
+        juce::Slider slider(c.style, juce::Slider::NoTextBox);
+        const ScopedLookAndFeel themed(slider, theme);
+        const bool horizontal = slider.isHorizontal();
+        slider.setSize(horizontal ? 200 : 30, horizontal ? 30 : 200);
+        const auto draw = [&](float position)
+        {
+            return render(slider.getWidth(), slider.getHeight(),
+                          [&](juce::Graphics& g)
+                          {
+                              if (horizontal)
+                                  theme.drawLinearSliderThumb(g, 10, 0, 180, 30, position, position, position,
+                                                              c.style, slider);
+                              else
+                                  theme.drawLinearSliderThumb(g, 0, 10, 30, 180, position, position, position,
+                                                              c.style, slider);
+                          });
+        };
+        const auto atStart = draw(c.start);
+        for (float bad : nonFinite)
+            EXPECT_TRUE(samePixels(draw(bad), atStart)) << c.style << ' ' << bad;
+    }
 }
 
 //==============================================================================
