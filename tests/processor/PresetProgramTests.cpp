@@ -197,6 +197,19 @@ TEST_F(PresetProgramTest, ExportThenImportGivesBackTheExactValues)
     EXPECT_EQ(processor.getCurrentPresetName(), "My preset");
 }
 
+TEST_F(PresetProgramTest, ExportAtTheDefaultsWritesTheFactoryResetFileByteForByte)
+{
+    // Declaration, line ends, indentation, attribute order and value texts all as shipped.
+    const auto file = folders.get().getChildFile("Reset.xml");
+    ASSERT_TRUE(processor.exportToPresetFile(file));
+    juce::MemoryBlock written, shipped;
+    ASSERT_TRUE(file.loadFileAsData(written));
+    ASSERT_TRUE(juce::File(KORVEL_SOURCE_DIR)
+                    .getChildFile("resources/bundle/Presets/Reset.xml")
+                    .loadFileAsData(shipped));
+    EXPECT_EQ(written, shipped) << written.toString();
+}
+
 TEST_F(PresetProgramTest, FailedExportKeepsThePresetName)
 {
     processor.setCurrentPresetName("Kept");
