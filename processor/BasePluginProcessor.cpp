@@ -2,9 +2,24 @@
 
 #include "processor/NoThrow.h"
 
-#include <cstdio>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 
 const char* const vesk::companyName = "Vesk Digital";
+
+namespace
+{
+// printf's "%.2f" as the C locale writes it. Some hosts switch the process to the user's locale,
+// which would otherwise turn the point of every value text into a comma.
+juce::String withTwoDecimals(float value)
+{
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << std::fixed << std::setprecision(2) << static_cast<double>(value);
+    return text.str();
+}
+} // namespace
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
 
@@ -126,15 +141,9 @@ const juce::String BasePlugInProcessor::getParameterText(int index)
             const float value = baseProcessor->getParameterValue(description->internalId);
 
             // A step spanning the whole range marks an on/off switch.
-            juce::String text;
-            if (description->step == maximum - minimum)
-                text = value > 0.5f ? "On" : "Off";
-            else
-            {
-                char digits[64];
-                std::snprintf(digits, sizeof(digits), "%.2f", static_cast<double>(value));
-                text = digits;
-            }
+            const juce::String text = description->step == maximum - minimum
+                                          ? juce::String(value > 0.5f ? "On" : "Off")
+                                          : withTwoDecimals(value);
             // The unit is part of the value text; the blank comes even without a unit.
             return text + " " + description->unit;
         });

@@ -1,9 +1,12 @@
+#include "tests/processor/CommaDecimalLocale.h"
 #include "tests/processor/FakeEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <functional>
+#include <random>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -156,6 +159,36 @@ TEST_F(BasePlugInProcessorTest, ValueTextsHaveTwoDecimalsAndTheUnitOrOnOff)
     processor.engine.setParameterValue(1, 0.0f, false);
     EXPECT_EQ(processor.getParameterText(1), "Off ");
     processor.engine.setParameterValue(2, 632.456f, false);
+    EXPECT_EQ(processor.getParameterText(2), "632.46 Hz");
+}
+
+TEST_F(BasePlugInProcessorTest, ValueTextsRoundAsPrintfWithTwoDecimals)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> anyGain(-48.0f, 12.0f);
+    std::vector<float> values = {-6.0f, -0.125f, 0.125f, -0.004f, 0.005f, 11.995f, -47.995f, 12.0f, -48.0f};
+    for (int i = 0; i < 500; ++i)
+        values.push_back(anyGain(random));
+    for (const float value : values)
+    {
+        processor.engine.setParameterValue(0, value, false);
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.2f dB",
+                      static_cast<double>(processor.engine.getParameterValue(0)));
+        ASSERT_EQ(processor.getParameterText(0), juce::String(expected)) << value;
+    }
+}
+
+TEST_F(BasePlugInProcessorTest, ValueTextsKeepTheirPointWhenTheHostSwitchesTheProcessLocale)
+{
+    const CommaDecimalLocale german;
+    if (!german.isActive())
+        GTEST_SKIP() << "no German locale and no locale sources to build one from";
+
+    processor.engine.setParameterValue(0, -6.5f, false);
+    processor.engine.setParameterValue(2, 632.456f, false);
+    EXPECT_EQ(processor.getParameterText(0), "-6.50 dB");
+    EXPECT_EQ(processor.getParameterText(1), "On ");
     EXPECT_EQ(processor.getParameterText(2), "632.46 Hz");
 }
 
