@@ -9,6 +9,9 @@ namespace
 {
 // Decibel markers start at this level; quieter levels sit too close to zero to be told apart.
 constexpr int lowestDecibelMarker = -96;
+// The level of the largest float amplitude, rounded up. An end beyond the float range has an
+// infinite level, which would neither fit an int nor end the walk up to it.
+constexpr int loudestDecibelMarker = 771;
 
 // Number of decimal places that shows a step of this size.
 int decimalsFor(double step)
@@ -193,7 +196,9 @@ void Axis::prepareDecibelMarkers()
         const auto loudestLevel = [&toDecibel](double a)
         {
             const double level = std::nearbyint(static_cast<double>(toDecibel(a)));
-            return level > lowestDecibelMarker ? static_cast<int>(level) : lowestDecibelMarker;
+            if (!(level > lowestDecibelMarker))
+                return lowestDecibelMarker;
+            return level < loudestDecibelMarker ? static_cast<int>(level) : loudestDecibelMarker;
         };
         const int n = loudestLevel(start), m = loudestLevel(end);
 

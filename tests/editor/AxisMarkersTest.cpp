@@ -144,6 +144,23 @@ TEST(AxisMarkers, DecibelMarkersOfANegativeRangeRunFromTheStartLevelTowardsTheEn
     }
 }
 
+// An end beyond the largest float has no finite level; the levels that a float amplitude can reach
+// still get their markers, and the outward walk ends.
+TEST(AxisMarkers, DecibelMarkersOfARangeBeyondTheFloatLevelsStopAtTheLoudestFloatLevel)
+{
+    constexpr double end = 1.0e39;
+    VerticalAxis fixture(AxisMode::decibel, 0.0, end, 300);
+    const auto markers = markersOf(fixture.axis);
+    ASSERT_GT(markers.size(), 1u);
+    EXPECT_EQ(markers.front().text, minusInfinity);
+    for (size_t i = 1; i < markers.size(); ++i)
+    {
+        SCOPED_TRACE(markers[i].text);
+        EXPECT_NEAR(20.0 * std::log10(markers[i].position * end), std::stod(markers[i].text), 1.0e-3);
+    }
+    EXPECT_LE(std::stod(markers.back().text), 20.0 * std::log10(std::numeric_limits<float>::max()));
+}
+
 TEST(AxisMarkers, AReversedRangeMakesNoAutomaticMarkers)
 {
     VerticalAxis fixture(AxisMode::automatic, 2.0, 1.0, 300);
