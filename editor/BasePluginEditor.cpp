@@ -35,6 +35,12 @@ BasePluginEditor::~BasePluginEditor()
     // Released before either theme goes, so no component is left pointing at a dead theme.
     setLookAndFeel(nullptr);
     presetMenu.setLookAndFeel(nullptr);
+    const auto* processDefault = &juce::LookAndFeel::getDefaultLookAndFeel();
+    if (processDefault == &darkTheme || processDefault == &steelTheme)
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+        juce::Typeface::clearTypefaceCache();
+    }
 #if JUCE_MAC
     if (openGLContext.isAttached())
         openGLContext.detach();
@@ -51,6 +57,11 @@ void BasePluginEditor::setTheme(ThemeId id)
     currentTheme = id == brushedSteel ? static_cast<BaseTheme*>(&steelTheme) : &darkTheme;
     setLookAndFeel(currentTheme);
     presetMenu.setLookAndFeel(currentTheme);
+    // The framework resolves the typeface of every default font through the process's default
+    // look-and-feel alone, so the theme's text face (Roboto in the dark theme) shows only once the
+    // theme is that default; fonts resolved under the previous one are dropped.
+    juce::LookAndFeel::setDefaultLookAndFeel(currentTheme);
+    juce::Typeface::clearTypefaceCache();
     themeId = id;
     if (auto* settings = getSettingsFile())
         settings->setValue(themeIdKey, static_cast<int>(id));

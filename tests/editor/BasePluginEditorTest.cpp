@@ -51,6 +51,26 @@ TEST_F(EditorBase, WithoutAStoredThemeShowsTheDarkThemeAndStoresIt)
     EXPECT_EQ(processor->settings().getValue(BasePluginEditor::themeIdKey), "0");
 }
 
+TEST_F(EditorBase, DefaultFontsFollowTheThemeWhileTheEditorIsOpen)
+{
+    const auto defaultFaceName = [] { return juce::Font(14.0f).getTypefacePtr()->getName(); };
+    EXPECT_EQ(defaultFaceName(), "Roboto");
+    EXPECT_EQ(juce::Font(14.0f, juce::Font::bold).getTypefacePtr()->getStyle(), "Bold");
+
+    // The steel theme leaves default fonts to the framework.
+    editor->setTheme(BasePluginEditor::brushedSteel);
+    EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(), &editor->getLookAndFeel());
+    const auto frameworkFace = defaultFaceName();
+
+    editor->setTheme(BasePluginEditor::simplisticDark);
+    EXPECT_EQ(defaultFaceName(), "Roboto");
+
+    // A closed editor leaves no default behind that points into its destroyed themes.
+    closeEditor();
+    EXPECT_EQ(dynamic_cast<BaseTheme*>(&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
+    EXPECT_EQ(defaultFaceName(), frameworkFace);
+}
+
 TEST_F(EditorBase, TakesTheStoredThemeAndKeepsAnUnknownIdAsItIs)
 {
     struct Case
