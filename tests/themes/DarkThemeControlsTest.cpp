@@ -32,6 +32,19 @@ struct DarkThemeControls : ::testing::Test
     void SetUp() override { slider.setLookAndFeel(&theme); }
     void TearDown() override { slider.setLookAndFeel(nullptr); }
 
+    // The slider's groove, value bar and thumb, 160 pixels of travel from x = 20 in a 220 × 24 image.
+    juce::Image horizontalSlider(float sliderPos)
+    {
+        return render(220, 24,
+                      [&](juce::Graphics& g)
+                      {
+                          theme.drawLinearSliderBackground(g, 20, 0, 160, 24, sliderPos, 0, 0,
+                                                           juce::Slider::LinearHorizontal, slider);
+                          theme.drawLinearSliderThumb(g, 20, 0, 160, 24, sliderPos, 0, 0,
+                                                      juce::Slider::LinearHorizontal, slider);
+                      });
+    }
+
     juce::Image buttonFace(juce::Button& button, int width, int height, juce::Colour colour,
                            bool over = false, bool down = false)
     {
@@ -145,19 +158,7 @@ TEST_F(DarkThemeControls, HorizontalSliderGeometryAtTheEndsOfItsRange)
     slider.setBounds(0, 0, 200, 24);
     ASSERT_EQ(theme.getSliderThumbRadius(slider), 14);
 
-    const auto draw = [&](float sliderPos)
-    {
-        return render(220, 24,
-                      [&](juce::Graphics& g)
-                      {
-                          theme.drawLinearSliderBackground(g, 20, 0, 160, 24, sliderPos, 0, 0,
-                                                           juce::Slider::LinearHorizontal, slider);
-                          theme.drawLinearSliderThumb(g, 20, 0, 160, 24, sliderPos, 0, 0,
-                                                      juce::Slider::LinearHorizontal, slider);
-                      });
-    };
-
-    const auto atStart = draw(20.0f);
+    const auto atStart = horizontalSlider(20.0f);
     EXPECT_TRUE(boundsWhere(atStart, isAmber).isEmpty());
     EXPECT_EQ(countWhere(atStart, {100, 0, 1, 24}, [](juce::Colour c) { return c.getAlpha() > 0; }), 14);
     EXPECT_EQ(boundsWhere(atStart, [](juce::Colour c) { return c.getAlpha() > 0; }).getX(),
@@ -165,7 +166,7 @@ TEST_F(DarkThemeControls, HorizontalSliderGeometryAtTheEndsOfItsRange)
     EXPECT_EQ(countWhere(atStart, {0, 12, 220, 1}, isLightFace), 21); // 22.4 long, less the grip line
     EXPECT_EQ(countWhere(atStart, {25, 0, 1, 24}, isLightFace), 16);
 
-    const auto atEnd = draw(180.0f);
+    const auto atEnd = horizontalSlider(180.0f);
     EXPECT_EQ(boundsWhere(atEnd, isAmber), juce::Rectangle<int>(20, 8, 149, 8)); // thumb covers the bar's end
     EXPECT_EQ(boundsWhere(atEnd, [](juce::Colour c) { return c.getAlpha() > 0; }).getRight(), 192);
 }
@@ -258,20 +259,9 @@ TEST_F(DarkThemeControls, NonFiniteSliderPositionsDrawLikeTheStartOfTheRange)
                       [&](juce::Graphics& g)
                       { theme.drawRotarySlider(g, 0, 0, 88, 72, proportion, -2.4f, 2.4f, slider); });
     };
-    const auto linear = [&](float sliderPos)
-    {
-        return render(220, 24,
-                      [&](juce::Graphics& g)
-                      {
-                          theme.drawLinearSliderBackground(g, 20, 0, 160, 24, sliderPos, 0, 0,
-                                                           juce::Slider::LinearHorizontal, slider);
-                          theme.drawLinearSliderThumb(g, 20, 0, 160, 24, sliderPos, 0, 0,
-                                                      juce::Slider::LinearHorizontal, slider);
-                      });
-    };
     for (float bad : {nan, inf, -inf})
     {
         EXPECT_TRUE(samePixels(rotary(bad), rotary(0.0f))) << bad;
-        EXPECT_TRUE(samePixels(linear(bad), linear(20.0f))) << bad;
+        EXPECT_TRUE(samePixels(horizontalSlider(bad), horizontalSlider(20.0f))) << bad;
     }
 }

@@ -3,25 +3,18 @@
 
 #include "processor/ParameterSettingsStream.h"
 
+#include "tests/fuzz/targets/FuzzChecks.h"
+
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 namespace
 {
 constexpr juce::uint32 plugInCode = 0x564B4F52;
-
-bool knownId(int id)
-{
-    return id >= 0 && id < 6;
-}
-
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 } // namespace
+
+using fuzz_checks::knownId;
+using fuzz_checks::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -4,24 +4,14 @@
 
 #include "processor/PresetFile.h"
 
+#include "tests/fuzz/targets/FuzzChecks.h"
+
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
-namespace
-{
-bool knownId(int id)
-{
-    return id >= 0 && id < 6;
-}
-
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-} // namespace
+using fuzz_checks::knownId;
+using fuzz_checks::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
