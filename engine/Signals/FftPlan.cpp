@@ -14,18 +14,13 @@ namespace
 {
 
 // The planner keeps global state: making and destroying plans must never overlap, also across
-// plug-in instances prepared on different threads. Executing a plan needs no lock.
+// plug-in instances prepared on different threads. Executing a plan needs no lock. This lock is
+// all the serialisation the planner needs: the library is linked in statically and the plug-in
+// exports none of its symbols, so no other code in the process shares this copy of its planner.
 std::mutex& plannerMutex()
 {
     static std::mutex mutex;
     return mutex;
-}
-
-// Also serialises planning against other users of the library in the same process.
-void makePlannerThreadSafeOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { fftwf_make_planner_thread_safe(); });
 }
 
 // Measured plans: the planner times candidate algorithms on the plan's own buffers. That costs a
@@ -72,7 +67,6 @@ struct FftPlan::Resources
 
 FftPlan::FftPlan(int sizeToUse) : size(sizeToUse < 1 ? 1 : sizeToUse), resources(new Resources)
 {
-    makePlannerThreadSafeOnce();
     std::lock_guard<std::mutex> lock(plannerMutex());
     Resources& r = *resources;
     r.samples = static_cast<float*>(vo::allocateAligned(std::size_t(size) * sizeof(float)));
