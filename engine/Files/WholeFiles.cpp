@@ -53,9 +53,7 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file, std:
     {
         // Non-blocking, so that a pipe put in the file's place cannot hold the caller.
         FileDescriptor in(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-        struct stat status
-        {
-        };
+        struct stat status = {};
         if (in.get() < 0 || ::fstat(in.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
             std::size_t(status.st_size) > maxBytes)
             return std::nullopt;

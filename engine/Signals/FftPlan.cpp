@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <mutex>
 #include <new>
+#include <optional>
+#include <string>
 
 namespace vesk::audio
 {
