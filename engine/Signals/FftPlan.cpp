@@ -1,12 +1,17 @@
 #include "engine/Signals/FftPlan.h"
 
 #include "engine/Signals/Allocation.h"
+#include "engine/Signals/FftWisdom.h"
 #include "engine/Signals/VectorOperations.h"
 
 #include <fftw3.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <new>
+#include <optional>
+#include <string>
 
 namespace vesk::audio
 {
@@ -24,16 +29,56 @@ std::mutex& plannerMutex()
 }
 
 // Measured plans: the planner times candidate algorithms on the plan's own buffers. That costs a
-// few hundred milliseconds per length, once per length and process (the library remembers what it
-// measured, so later plans of that length are quick), and makes the transforms 15 to 40 percent
-// faster than estimated plans. Which algorithm wins may differ between runs, so results may differ
-// in the last bits. Only the engine's lengths at the common sample rates are measured (2048 at
-// 22.05 kHz to 16384 at 192 kHz): shorter transforms gain little, longer ones take seconds.
+// few hundred milliseconds per length, and makes the transforms 15 to 40 percent faster than
+// estimated plans. The library remembers what it measured (its wisdom) for the rest of the process,
+// and the wisdom file keeps it for later processes, so each length is measured once per machine.
+// Which algorithm wins may differ between measurements, so results may differ in the last bits.
+// Only the engine's lengths at the common sample rates are measured (2048 at 22.05 kHz to 16384 at
+// 192 kHz): shorter transforms gain little, longer ones take seconds.
 unsigned planningRigour(int size)
 {
     constexpr int shortestMeasuredLength = 2048;
     constexpr int longestMeasuredLength = 16384;
     return size >= shortestMeasuredLength && size <= longestMeasuredLength ? FFTW_MEASURE : FFTW_ESTIMATE;
+}
+
+// The wisdom file as this process knows it. Guarded by the planner lock.
+struct StoredWisdom
+{
+    bool loaded = false;
+    std::filesystem::path file;
+};
+
+StoredWisdom& storedWisdom()
+{
+    static StoredWisdom stored;
+    return stored;
+}
+
+// Called under the planner lock, before planning. The file is read once per process: later
+// lengths are either in the planner already or not in the file either (unless another process
+// measured them meanwhile, which costs one more measurement, not a wrong result).
+void loadStoredWisdomOnce() noexcept
+{
+    StoredWisdom& stored = storedWisdom();
+    if (stored.loaded)
+        return;
+    stored.loaded = true;
+    stored.file = fft_wisdom::locate();
+    // Nothing to load or a file the library refuses: plan as if there were none.
+    if (const std::optional<std::string> text = fft_wisdom::read(stored.file))
+        fftwf_import_wisdom_from_string(text->c_str());
+}
+
+// Called under the planner lock after measuring: the file gets everything the planner knows.
+void saveStoredWisdom() noexcept
+{
+    char* text = fftwf_export_wisdom_to_string();
+    if (text == nullptr)
+        return;
+    // A cache that cannot be written costs the next process a measurement, nothing more.
+    fft_wisdom::write(storedWisdom().file, text);
+    std::free(text);
 }
 
 bool hasSameAlignment(const void* pointer, const void* reference)
@@ -75,8 +120,21 @@ FftPlan::FftPlan(int sizeToUse) : size(sizeToUse < 1 ? 1 : sizeToUse), resources
     if (r.samples != nullptr && r.bins != nullptr)
     {
         const unsigned rigour = planningRigour(size);
-        r.forwardPlan = fftwf_plan_dft_r2c_1d(size, r.samples, r.fftwBins(), rigour);
-        r.inversePlan = fftwf_plan_dft_c2r_1d(size, r.fftwBins(), r.samples, rigour);
+        const bool isMeasured = rigour == FFTW_MEASURE;
+        if (isMeasured)
+        {
+            loadStoredWisdomOnce();
+            // Plans the wisdom already holds: made in a moment, with nothing new to save.
+            r.forwardPlan = fftwf_plan_dft_r2c_1d(size, r.samples, r.fftwBins(), rigour | FFTW_WISDOM_ONLY);
+            r.inversePlan = fftwf_plan_dft_c2r_1d(size, r.fftwBins(), r.samples, rigour | FFTW_WISDOM_ONLY);
+        }
+        const bool wisdomLacksAPlan = r.forwardPlan == nullptr || r.inversePlan == nullptr;
+        if (r.forwardPlan == nullptr)
+            r.forwardPlan = fftwf_plan_dft_r2c_1d(size, r.samples, r.fftwBins(), rigour);
+        if (r.inversePlan == nullptr)
+            r.inversePlan = fftwf_plan_dft_c2r_1d(size, r.fftwBins(), r.samples, rigour);
+        if (isMeasured && wisdomLacksAPlan && r.forwardPlan != nullptr && r.inversePlan != nullptr)
+            saveStoredWisdom();
     }
     if (r.forwardPlan == nullptr || r.inversePlan == nullptr)
     {
@@ -84,6 +142,13 @@ FftPlan::FftPlan(int sizeToUse) : size(sizeToUse < 1 ? 1 : sizeToUse), resources
         delete resources;
         throw std::bad_alloc();
     }
+}
+
+void FftPlan::forgetWisdom() noexcept
+{
+    std::lock_guard<std::mutex> lock(plannerMutex());
+    fftwf_forget_wisdom();
+    storedWisdom() = StoredWisdom{};
 }
 
 FftPlan::~FftPlan()
