@@ -124,6 +124,25 @@ TEST(SettingsFile, ASecondDamagedFileDoesNotReplaceTheFirstOneKeptAside)
     EXPECT_EQ(contentOf(file.getSiblingFile("Tessaline1.prop.damaged-2")), DamagedSettingsFiles::stalling());
 }
 
+TEST(SettingsFile, ADamagedFileThatCannotBeMovedStaysUnreadAndUntouched)
+{
+    TemporaryFolder folder;
+    const auto file = settingsFileIn(folder);
+    // Every name it could be kept under is taken.
+    write(file.getSiblingFile("Tessaline1.prop.damaged"), "kept");
+    for (int number = 2; number <= 100; ++number)
+        write(file.getSiblingFile("Tessaline1.prop.damaged-" + juce::String(number)), "kept");
+    write(file, DamagedSettingsFiles::stalling());
+
+    const auto settings = openWithDeadline(file);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->getAllProperties().size(), 0);
+    settings->setValue("ThemeId", 1);
+    EXPECT_FALSE(settings->saveIfNeeded());
+    EXPECT_EQ(contentOf(file), DamagedSettingsFiles::stalling());
+    EXPECT_FALSE(file.getSiblingFile("Tessaline1.prop.damaged-101").exists());
+}
+
 TEST(SettingsFile, AGoodFileIsReadWhereItIs)
 {
     TemporaryFolder folder;
