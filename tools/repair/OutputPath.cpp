@@ -11,9 +11,8 @@ namespace fs = std::filesystem;
 
 bool leadToTheSameFile(const std::string& a, const std::string& b)
 {
-    struct stat first
-    {
-    }, second{};
+    struct stat first = {};
+    struct stat second = {};
     if (stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0)
         return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
     std::error_code error;
