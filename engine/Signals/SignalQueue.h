@@ -207,28 +207,17 @@ private:
             needed, std::min<int64_t>(2 * int64_t(capacity()), std::numeric_limits<int32_t>::max())));
         SignalType larger(channels, grown);
         std::vector<int32_t> lengths(std::size_t(std::max(grown, 1)), 0);
+        // Samples are queued only in a ring of their channel count.
         if (ring.numChannels == channels)
         {
             copyOldest(larger, channels);
             for (int b = 0; b < numBlocks; ++b)
                 lengths[std::size_t(b)] = blockLengths[std::size_t((firstBlock + b) % capacity())];
         }
-        else
-        {
-            clearSamples();
-        }
         ring = larger;
         blockLengths.swap(lengths);
         oldest = 0;
         firstBlock = 0;
-    }
-
-    /** Forgets the queued samples but not the channel count. */
-    void clearSamples() noexcept
-    {
-        const int32_t channels = numChannels;
-        clear();
-        numChannels = channels;
     }
 };
 
