@@ -154,7 +154,9 @@ std::string benchHelpText()
            "\n"
            "Columns: real-time factor = seconds of audio per second of CPU time; floor ratio = engine\n"
            "time / time of the same number of forward and inverse real transforms alone; allocs/frame =\n"
-           "heap allocations per processed frame while streaming.\n";
+           "heap allocations per processed frame while streaming; allocs/block = heap allocations per\n"
+           "host block of 512 samples once the engine's first output is out (the blocks until then\n"
+           "make the level histograms that a reset empties).\n";
 }
 
 } // namespace korvel::bench

@@ -26,11 +26,11 @@ double mebibytes(std::size_t bytes)
 
 void printCase(const MatrixPoint& point, const CaseResult& result)
 {
-    std::printf("%3d %7.0f %5.0f  %-7s  %6.1f %8.3f %9.1f %8.3f %7.2f %7lld/%-7lld %7.1f\n",
+    std::printf("%3d %7.0f %5.0f  %-7s  %6.1f %8.3f %9.1f %8.3f %7.2f %7lld/%-7lld %7.1f %7.2f\n",
                 point.numChannels, point.sampleRate, double(point.quality), materialName(point.material),
                 result.audioSeconds, result.engineSeconds, result.realTimeFactor(), result.floorSeconds,
                 result.floorRatio(), result.census.repairedFrames, result.census.frames,
-                result.allocationsPerFrame);
+                result.allocationsPerFrame, result.allocationsPerBlock);
     std::fflush(stdout);
 }
 
@@ -90,10 +90,11 @@ int run(const BenchOptions& options)
     // First, while this process has planned nothing: its children should start as new processes do.
     printFormatChanges(options);
 
-    std::printf("%3s %7s %5s  %-7s  %6s %8s %9s %8s %7s %15s %7s\n", "ch", "rate", "qual", "input", "audio",
-                "cpu s", "x realtime", "floor s", "floor x", "repaired/frames", "allocs/");
-    std::printf("%3s %7s %5s  %-7s  %6s %8s %9s %8s %7s %15s %7s\n", "", "Hz", "%", "", "s", "", "", "", "",
-                "", "frame");
+    std::printf("%3s %7s %5s  %-7s  %6s %8s %9s %8s %7s %15s %7s %7s\n", "ch", "rate", "qual", "input",
+                "audio", "cpu s", "x realtime", "floor s", "floor x", "repaired/frames", "allocs/",
+                "allocs/");
+    std::printf("%3s %7s %5s  %-7s  %6s %8s %9s %8s %7s %15s %7s %7s\n", "", "Hz", "%", "", "s", "", "", "",
+                "", "", "frame", "block");
     for (const MatrixPoint& point : matrixPoints(options))
     {
         CaseSettings settings;

@@ -271,8 +271,8 @@ private:
     // Formats last handed to the engine.
     vesk::audio::AudioFormat engineInputFormat;
     vesk::audio::AudioFormat engineOutputFormat;
-    // The host block as the engine gets it, and the delayed block going back; kept between blocks
-    // so that a steady block size allocates nothing here.
+    // The host block as the engine gets it, and the delayed block going back; made in
+    // prepareToPlay for the host's largest block and reshaped within that room for every block.
     vesk::audio::Signal32 hostInput;
     vesk::audio::Signal32 hostOutput;
 

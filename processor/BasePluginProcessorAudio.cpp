@@ -29,15 +29,6 @@ void copyFinite(const float* __restrict source, float* __restrict destination, i
     }
 }
 
-// Gives the block that shape, allocating only when it had another.
-void reshape(vesk::audio::Signal32& block, int numChannels, int numSamples)
-{
-    numChannels = std::max(0, numChannels);
-    numSamples = std::max(0, numSamples);
-    if (block.numChannels != numChannels || block.numSamples != numSamples || block.data == nullptr)
-        block = vesk::audio::Signal32(numChannels, numSamples);
-}
-
 // Copies the result into the host's channels; channels or samples the result lacks become silence.
 void writeResult(const vesk::audio::Signal32& result, juce::AudioBuffer<float>& buffer, int numChannels)
 {
@@ -152,9 +143,13 @@ void BasePlugInProcessor::prepareToPlay(double sampleRate, int maximumExpectedSa
             updateLatencyFromEngine();
             primeOutputQueue();
 
-            // Blocks up to the host's size are allocated here rather than on the audio thread.
-            reshape(hostInput, getTotalNumInputChannels(), maximumExpectedSamplesPerBlock);
-            reshape(hostOutput, getTotalNumOutputChannels(), maximumExpectedSamplesPerBlock);
+            // Room for blocks up to the host's size is made here rather than on the audio thread:
+            // the queue's for the latency and a few blocks beyond it, the blocks' for one block.
+            outputQueue.reserve(
+                getTotalNumOutputChannels(),
+                2 * (std::max(latencySamples, 0) + std::max(maximumExpectedSamplesPerBlock, 0)));
+            hostInput.reshape(getTotalNumInputChannels(), maximumExpectedSamplesPerBlock);
+            hostOutput.reshape(getTotalNumOutputChannels(), maximumExpectedSamplesPerBlock);
         });
 }
 
@@ -189,8 +184,8 @@ void BasePlugInProcessor::internalProcess(juce::AudioBuffer<float>& buffer, bool
         if (updateLatencyFromEngine())
             primeOutputQueue();
 
-        // The engine may keep a share of its input; writing goes through copy-on-write then.
-        reshape(hostInput, numInputs, n);
+        // Reuses the storage of the last block when the engine kept no copy of it.
+        hostInput.reshape(numInputs, n);
         for (int c = 0; c < numInputs; ++c)
             copyFinite(buffer.getReadPointer(c), hostInput.getWriteChannelPtr(c), n);
 
@@ -219,7 +214,7 @@ void BasePlugInProcessor::internalProcess(juce::AudioBuffer<float>& buffer, bool
             writeResult(vesk::audio::Signal32(), buffer, numOutputs);
             return;
         }
-        reshape(hostOutput, numOutputs, n);
+        hostOutput.reshape(numOutputs, n);
         outputQueue.get(hostOutput);
         writeResult(hostOutput, buffer, numOutputs);
     }
