@@ -30,6 +30,12 @@ juce::Button& okButton(juce::Component& parent)
     return *dynamic_cast<juce::Button*>(childrenNamed(parent, "okButton").at(0));
 }
 
+// The maker's face where the system has it, the embedded Roboto elsewhere.
+juce::String expectedMakerFace()
+{
+    return juce::Font::findAllTypefaceNames().contains("Segoe UI") ? "Segoe UI" : "Roboto";
+}
+
 // Installs a translation for the lifetime of the fixture.
 struct ScopedTranslation
 {
@@ -79,6 +85,7 @@ TEST(AboutDialog, DrawsTheMakersNameBoldAndWhole)
     AboutDialog dialog;
     auto& maker = label(dialog, "veskLabel", 0);
     const auto drawnFont = maker.getLookAndFeel().getLabelFont(maker);
+    EXPECT_EQ(drawnFont.getTypefacePtr()->getName(), expectedMakerFace());
     EXPECT_EQ(drawnFont.getTypefacePtr()->getStyle(), "Bold");
 
     // Every glyph lies inside the label with a clear row below it, so no descender is cut off;
@@ -134,9 +141,7 @@ TEST(AboutDialog, UsesFontsOfTheGivenSizesAndStyles)
     AboutDialog dialog;
     EXPECT_EQ(label(dialog, "versionLabel").getFont().getHeight(), 15.0f);
     EXPECT_EQ(label(dialog, "copyrightLabel").getFont().getHeight(), 14.0f);
-    // The maker's face where the system has it, the embedded Roboto elsewhere.
-    const juce::String makerFace =
-        juce::Font::findAllTypefaceNames().contains("Segoe UI") ? "Segoe UI" : "Roboto";
+    const auto makerFace = expectedMakerFace();
     const auto maker = label(dialog, "veskLabel", 0).getFont();
     EXPECT_EQ(maker.getTypefaceName(), makerFace);
     EXPECT_EQ(maker.getHeight(), 26.0f);
