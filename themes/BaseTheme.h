@@ -77,7 +77,8 @@ public:
     // The font as this theme draws it: same height, style, scale and kerning, holding the typeface
     // that getTypefaceForFont gives for it, so drawing it never asks the process's default
     // look-and-feel. Restyling the result (boldened, withStyle) drops that typeface again: pass
-    // the restyled font through here once more.
+    // the restyled font through here once more. Not for fonts made from a typeface the system does
+    // not know by name (the icon font): those would take the theme's text face.
     juce::Font withThemeTypeface(const juce::Font& font);
 
     // The font as the component's look-and-feel draws it: through withThemeTypeface when that is a
