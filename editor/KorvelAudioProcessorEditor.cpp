@@ -60,6 +60,10 @@ KorvelAudioProcessorEditor::KorvelAudioProcessorEditor(BasePlugInProcessor* proc
     : BasePluginEditor(processorToEdit)
 {
     createControls();
+    // The controls were made before they joined the window, under the process's default
+    // look-and-feel, and a slider's text box copies its colours when it is made: give them the
+    // theme now.
+    sendLookAndFeelChange();
 
     setSize(defaultWidth, defaultHeight);
     constrainer.setMinimumSize(defaultWidth, defaultHeight);

@@ -85,6 +85,27 @@ TEST_F(KorvelEditor, OpensAtItsDefaultSizeWithTheDisplayFillingTheRightSide)
               juce::Rectangle<int>(344, 80, 632, 380));
 }
 
+TEST_F(KorvelEditor, SliderTextBoxesTakeTheThemesColoursFromTheStart)
+{
+    auto& theme = *editor->getCurrentTheme();
+    for (const char* name : {"upperThresholdSlider", "lowerThresholdSlider", "inputGainSlider",
+                             "outputGainSlider", "qualitySlider"})
+    {
+        auto& slider = child<ParameterSlider>(name);
+        juce::Label* textBox = nullptr;
+        for (auto* c : slider.getChildren())
+            if (auto* label = dynamic_cast<juce::Label*>(c))
+                textBox = label;
+        ASSERT_NE(textBox, nullptr) << name;
+        EXPECT_EQ(textBox->findColour(juce::Label::backgroundColourId),
+                  theme.findColour(juce::Slider::textBoxBackgroundColourId))
+            << name;
+        EXPECT_EQ(textBox->findColour(juce::Label::textColourId),
+                  theme.findColour(juce::Slider::textBoxTextColourId))
+            << name;
+    }
+}
+
 TEST_F(KorvelEditor, BindsTheSlidersToTheEngineParameters)
 {
     struct Binding
