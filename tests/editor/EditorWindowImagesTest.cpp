@@ -58,7 +58,9 @@ protected:
         const auto folder = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
                                 .getParentDirectory()
                                 .getChildFile("window-images");
-        ASSERT_TRUE(folder.createDirectory());
+        // Other cases, run at the same time, may be making the folder too.
+        folder.createDirectory();
+        ASSERT_TRUE(folder.isDirectory());
         const auto file = folder.getChildFile(juce::String("editor-") + c.themeName + "-" +
                                               juce::String(c.width) + "x" + juce::String(c.height) + ".png");
         juce::FileOutputStream out(file);
