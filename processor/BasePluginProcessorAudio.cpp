@@ -1,6 +1,7 @@
 // The audio side of BasePlugInProcessor: preparing the engine for the host's rate and speakers,
 // running host blocks through it with its latency compensated, and the bus layouts on offer.
 
+#include "processor/AudioThreadMark.h"
 #include "processor/BasePluginProcessor.h"
 
 #include "processor/NoThrow.h"
@@ -162,11 +163,13 @@ void BasePlugInProcessor::releaseResources() {}
 
 void BasePlugInProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    AudioThreadMark::markCurrentThread();
     internalProcess(buffer, false);
 }
 
 void BasePlugInProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    AudioThreadMark::markCurrentThread();
     internalProcess(buffer, true);
 }
 
