@@ -131,6 +131,7 @@ bool BasePlugInProcessor::updateLatencyFromEngine()
 
 void BasePlugInProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock)
 {
+    AudioThreadMark::unmarkCurrentThread();
     callWithoutThrowing(
         [&]
         {
@@ -159,7 +160,10 @@ void BasePlugInProcessor::prepareToPlay(double sampleRate, int maximumExpectedSa
         });
 }
 
-void BasePlugInProcessor::releaseResources() {}
+void BasePlugInProcessor::releaseResources()
+{
+    AudioThreadMark::unmarkCurrentThread();
+}
 
 void BasePlugInProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
