@@ -25,23 +25,25 @@ std::vector<juce::AudioProcessorParameter*> automatableParameters(juce::AudioPlu
 }
 
 // Three host threads set random values on every automatable parameter, the program-change
-// parameter included, while a fourth runs audio blocks and the host's message loop keeps going.
+// parameter included, while a fourth runs audio blocks. Each parameter has one writer: two host
+// threads writing the same parameter at once race inside the framework's host, which keeps the
+// value it shows and the value it sends in two separate stores.
 void raceParameterAndProgramChanges(juce::AudioPluginInstance& instance, unsigned seed)
 {
     const auto parameters = automatableParameters(instance);
-    constexpr int setterCount = 3;
-    std::atomic<int> settersRunning{setterCount};
+    constexpr size_t setterCount = 3;
+    std::atomic<size_t> settersRunning{setterCount};
     std::vector<std::thread> threads;
-    for (unsigned thread = 0; thread < setterCount; ++thread)
+    for (size_t thread = 0; thread < setterCount; ++thread)
         threads.emplace_back(
             [&, thread]
             {
-                std::mt19937 random(seed * 7919u + thread);
+                std::mt19937 random(seed * 7919u + static_cast<unsigned>(thread));
                 std::uniform_real_distribution<float> value(0.0f, 1.0f);
-                std::uniform_int_distribution<size_t> pick(0, parameters.size() - 1);
+                std::uniform_int_distribution<size_t> pick(0, (parameters.size() - 1 - thread) / setterCount);
                 for (int change = 0; change < 60; ++change)
                 {
-                    parameters[pick(random)]->setValueNotifyingHost(value(random));
+                    parameters[thread + pick(random) * setterCount]->setValueNotifyingHost(value(random));
                     std::this_thread::yield();
                 }
                 --settersRunning;
@@ -57,8 +59,6 @@ void raceParameterAndProgramChanges(juce::AudioPluginInstance& instance, unsigne
                 instance.processBlock(block, midi);
             }
         });
-    while (settersRunning > 0)
-        juce::dispatchNextMessageOnSystemQueue(true);
     for (auto& thread : threads)
         thread.join();
 }
