@@ -1,6 +1,7 @@
 // The audio side of BasePlugInProcessor: preparing the engine for the host's rate and speakers,
 // running host blocks through it with its latency compensated, and the bus layouts on offer.
 
+#include "processor/AudioThreadMark.h"
 #include "processor/BasePluginProcessor.h"
 
 #include "processor/NoThrow.h"
@@ -121,6 +122,7 @@ bool BasePlugInProcessor::updateLatencyFromEngine()
 
 void BasePlugInProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock)
 {
+    AudioThreadMark::unmarkCurrentThread();
     callWithoutThrowing(
         [&]
         {
@@ -153,15 +155,20 @@ void BasePlugInProcessor::prepareToPlay(double sampleRate, int maximumExpectedSa
         });
 }
 
-void BasePlugInProcessor::releaseResources() {}
+void BasePlugInProcessor::releaseResources()
+{
+    AudioThreadMark::unmarkCurrentThread();
+}
 
 void BasePlugInProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    AudioThreadMark::markCurrentThread();
     internalProcess(buffer, false);
 }
 
 void BasePlugInProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    AudioThreadMark::markCurrentThread();
     internalProcess(buffer, true);
 }
 
