@@ -30,6 +30,32 @@ int markClippedSamples(const float* __restrict frame, const float* __restrict wi
     return clippedCount;
 }
 
+// Writes the runs that close in samples 1 .. n - 2 to out (room for n - 2 of them) and returns how
+// many there are. Without branches on the samples: a frame of noise, clipped at random, would make
+// most of them mispredicted. Each sample writes a candidate run, which the next one keeps or
+// overwrites.
+int findClosedRuns(int channel, const float* __restrict frame, const float* __restrict unclippedMask, int n,
+                   ClipRegion* __restrict out)
+{
+    int count = 0;
+    int start = 0;
+    int previousClipped = 0; // sample 0 is never examined
+    int previousPositive = 0;
+    for (int i = 1; i <= n - 2; ++i)
+    {
+        const int clipped = unclippedMask[i] == 0.0f ? 1 : 0;
+        const int positive = frame[i] > 0.0f ? 1 : 0;
+        // A run never spans a change of sign: the sample that changes sign starts a new run.
+        const int signChanges = positive ^ previousPositive;
+        out[count] = {channel, start, i - 1};
+        count += previousClipped & ((clipped ^ 1) | signChanges);
+        start = (clipped & ((previousClipped ^ 1) | signChanges)) != 0 ? i : start;
+        previousClipped = clipped;
+        previousPositive = positive;
+    }
+    return count;
+}
+
 } // namespace
 
 bool detectClippedRuns(int channel, const float* frame, const float* window, float upperGain, float lowerGain,
@@ -43,24 +69,9 @@ bool detectClippedRuns(int channel, const float* frame, const float* window, flo
         return false;
 
     const std::size_t before = regions.size();
-    int run = 0;
-    for (int i = 1; i <= n - 2; ++i)
-    {
-        if (unclippedMask[i] != 0.0f)
-        {
-            if (run > 0)
-                regions.push_back({channel, i - run, i - 1});
-            run = 0;
-            continue;
-        }
-        // A run never spans a change of sign: the sample that changes sign starts a new run.
-        if (run > 0 && (frame[i] > 0.0f) != (frame[i - 1] > 0.0f))
-        {
-            regions.push_back({channel, i - run, i - 1});
-            run = 0;
-        }
-        ++run;
-    }
+    regions.resize(before + (std::size_t)(n - 2));
+    const int count = findClosedRuns(channel, frame, unclippedMask, n, regions.data() + before);
+    regions.resize(before + (std::size_t)count);
     return regions.size() > before;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace vesk::audio
 {
@@ -12,6 +13,10 @@ namespace
 {
 constexpr double pi = 3.141592653589793;
 constexpr float extensionShare = 0.3f;
+// Short runs closer together than this share one stretch of the masked pass; farther apart, the
+// samples between them are not worth a pass. Dense clipping makes one stretch of a whole channel,
+// a few short runs at the edges of long ones make a stretch each.
+constexpr int largestGapInStretch = 32;
 
 // Writes count samples of a sinusoid of angular step t, given its value one step before the first
 // (before) and the first (first), by the recurrence y[j + 1] = 2 cos(t) y[j] - y[j - 1] in double:
@@ -33,15 +38,22 @@ void fillSinusoid(float* out, double before, double first, double t, int count)
 
 // Every sample of a short run becomes the average of frame and scaled estimate; every other sample
 // takes the frame's value, which outside the runs it already has and which the long runs overwrite
-// afterwards. Both sides are computed for every sample, so the loop has no branch and vectorises.
+// afterwards. The choice is made on the bits (mask -1 or 0, widened to all ones or all zeros),
+// because a select on floats is left unvectorised below AVX-512; both sides are computed for every
+// sample.
 VESK_WIDE_VECTORS
-void averageShortRuns(const float* __restrict w, const float* __restrict e, const float* __restrict mask,
+void averageShortRuns(const float* __restrict w, const float* __restrict e, const int8_t* __restrict mask,
                       float scale, int count, float* __restrict o)
 {
     for (int i = 0; i < count; ++i)
     {
         const float average = (w[i] + e[i] * scale) * 0.5f;
-        o[i] = mask[i] != 0.0f ? average : w[i];
+        uint32_t averageBits, frameBits;
+        std::memcpy(&averageBits, &average, sizeof(float));
+        std::memcpy(&frameBits, &w[i], sizeof(float));
+        const auto select = (uint32_t)(int32_t)mask[i];
+        const uint32_t bits = (averageBits & select) | (frameBits & ~select);
+        std::memcpy(&o[i], &bits, sizeof(float));
     }
 }
 
@@ -99,10 +111,12 @@ void ClipRunRebuild::prepare(int channels, int length)
 {
     numChannels = std::max(channels, 0);
     frameLength = std::max(length, 0);
-    shortRunMask = Signal32(numChannels, frameLength, 0.0f);
-    shortRunSpans.assign((size_t)numChannels, Span{});
-    // A long run holds at least four samples, and runs never overlap.
+    shortRunMask.assign((size_t)numChannels * (size_t)frameLength, 0);
+    // Runs never overlap: a channel holds at most one stretch per two samples, and at most one
+    // long run per four samples.
     const size_t samples = (size_t)numChannels * (size_t)frameLength;
+    shortRunStretches.clear();
+    shortRunStretches.reserve(samples / 2 + (size_t)numChannels);
     longRuns.clear();
     longRuns.reserve(samples / 4 + (size_t)numChannels);
     blendWeights.assign(samples, 0.0f);
@@ -111,32 +125,25 @@ void ClipRunRebuild::prepare(int channels, int length)
 
 void ClipRunRebuild::plan(const std::vector<ClipRegion>& regions, int minimumRunLength)
 {
-    for (int c = 0; c < numChannels; ++c)
-    {
-        std::fill_n(shortRunMask.getWriteChannelPtr(c), frameLength, 0.0f);
-        shortRunSpans[(size_t)c] = Span{};
-    }
+    std::fill(shortRunMask.begin(), shortRunMask.end(), 0);
+    shortRunStretches.clear();
     longRuns.clear();
 
     size_t blendOffset = 0, extensionOffset = 0;
-    int channel = -1;
-    float* mask = nullptr;
     for (const ClipRegion& region : regions)
     {
         const int first = region.firstSample, last = region.lastSample, len = last - first;
         const bool extended = len >= minimumRunLength;
         if (len <= 2 && !extended)
         {
-            if (region.channel != channel)
-            {
-                channel = region.channel;
-                mask = shortRunMask.getWriteChannelPtr(channel);
-            }
-            std::fill(mask + first, mask + last + 1, 1.0f);
-            Span& span = shortRunSpans[(size_t)channel];
-            if (span.endSample == 0)
-                span.firstSample = first;
-            span.endSample = last + 1;
+            int8_t* mask = shortRunMask.data() + (size_t)region.channel * (size_t)frameLength;
+            for (int i = first; i <= last; ++i)
+                mask[i] = -1;
+            if (shortRunStretches.empty() || shortRunStretches.back().channel != region.channel ||
+                first - shortRunStretches.back().endSample > largestGapInStretch)
+                shortRunStretches.push_back({region.channel, first, last + 1});
+            else
+                shortRunStretches.back().endSample = last + 1;
             continue;
         }
 
@@ -160,15 +167,23 @@ void ClipRunRebuild::plan(const std::vector<ClipRegion>& regions, int minimumRun
 void ClipRunRebuild::apply(const Signal32& frame, const Signal32& analysisWindow, const Signal32& estimate,
                            float scale, float upperGain, float lowerGain, Signal32& working) const
 {
-    for (int c = 0; c < numChannels; ++c)
+    int channel = -1;
+    const float* w = nullptr;
+    const float* e = nullptr;
+    const int8_t* mask = nullptr;
+    float* o = nullptr;
+    for (const Stretch& stretch : shortRunStretches)
     {
-        const Span& span = shortRunSpans[(size_t)c];
-        if (span.endSample <= span.firstSample)
-            continue;
-        const int first = span.firstSample;
-        averageShortRuns(frame.getReadChannelPtr(c) + first, estimate.getReadChannelPtr(c) + first,
-                         shortRunMask.getReadChannelPtr(c) + first, scale, span.endSample - first,
-                         working.getWriteChannelPtr(c) + first);
+        if (stretch.channel != channel)
+        {
+            channel = stretch.channel;
+            w = frame.getReadChannelPtr(channel);
+            e = estimate.getReadChannelPtr(channel);
+            mask = shortRunMask.data() + (size_t)channel * (size_t)frameLength;
+            o = working.getWriteChannelPtr(channel);
+        }
+        const int first = stretch.firstSample;
+        averageShortRuns(w + first, e + first, mask + first, scale, stretch.endSample - first, o + first);
     }
     rebuildLongRuns(frame, analysisWindow, estimate, scale, upperGain, lowerGain, working);
 }

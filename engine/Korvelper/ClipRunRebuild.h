@@ -3,6 +3,7 @@
 #include "engine/Korvelper/ClipRegion.h"
 #include "engine/Signals/Signal.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace vesk::audio
@@ -19,9 +20,10 @@ namespace vesk::audio
 
     Runs are rebuilt as if one after another in detection order: a run whose left neighbour belongs
     to the run before it (split at a change of sign) takes d0 from what that run wrote. Averaging
-    reads nothing another run writes, so all short runs are done first, in one branch-free pass
-    over a per-sample mask; the longer runs follow in order. On dense clipping (most runs one to
-    three samples long) this costs a pass over the frame instead of a visit per run.
+    reads nothing another run writes, so all short runs are done first, in branch-free passes over
+    a per-sample mask (one per stretch of nearby short runs); the longer runs follow in order. On
+    dense clipping (most runs one to three samples long) this costs a pass over the frame instead of
+    a visit per run.
 
     o must equal the frame w at every sample outside the runs (apply keeps it so), and it holds
     the rebuilt runs afterwards.
@@ -49,20 +51,21 @@ private:
         ClipRegion region;
         bool extended; // gets the half-sine bump
     };
-    // Samples firstSample .. endSample - 1 of a channel cover all of its short runs.
-    struct Span
+    // Samples firstSample .. endSample - 1 of a channel: short runs and the short gaps between them.
+    struct Stretch
     {
-        int firstSample = 0;
-        int endSample = 0;
+        int channel;
+        int firstSample;
+        int endSample;
     };
 
     int numChannels = 0;
     int frameLength = 0;
-    Signal32 shortRunMask;               // 1 at the samples of short runs, else 0
-    std::vector<Span> shortRunSpans;     // per channel
-    std::vector<LongRun> longRuns;       // in detection order
-    std::vector<float> blendWeights;     // per long run sample: cos((j + 1) pi / (len + 2))
-    std::vector<float> extensionWeights; // per extended run sample: sin(j pi / len)
+    std::vector<int8_t> shortRunMask;       // per channel and sample: -1 in short runs, else 0
+    std::vector<Stretch> shortRunStretches; // in detection order
+    std::vector<LongRun> longRuns;          // in detection order
+    std::vector<float> blendWeights;        // per long run sample: cos((j + 1) pi / (len + 2))
+    std::vector<float> extensionWeights;    // per extended run sample: sin(j pi / len)
 
     void rebuildLongRuns(const Signal32& frame, const Signal32& analysisWindow, const Signal32& estimate,
                          float scale, float upperGain, float lowerGain, Signal32& working) const;
