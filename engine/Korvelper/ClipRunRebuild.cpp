@@ -17,6 +17,9 @@ constexpr float extensionShare = 0.3f;
 // samples between them are not worth a pass. Dense clipping makes one stretch of a whole channel,
 // a few short runs at the edges of long ones make a stretch each.
 constexpr int largestGapInStretch = 32;
+// Stretches start and end on whole cache lines of samples (the work signals are aligned to them),
+// so that no vector access of the pass straddles two lines.
+constexpr int samplesPerLine = 16;
 
 // Writes count samples of a sinusoid of angular step t, given its value one step before the first
 // (before) and the first (first), by the recurrence y[j + 1] = 2 cos(t) y[j] - y[j - 1] in double:
@@ -111,7 +114,11 @@ void ClipRunRebuild::prepare(int channels, int length)
 {
     numChannels = std::max(channels, 0);
     frameLength = std::max(length, 0);
-    shortRunMask.assign((size_t)numChannels * (size_t)frameLength, 0);
+    // Each channel's mask starts on a cache line as well.
+    const auto line = (size_t)samplesPerLine * sizeof(float);
+    maskStride = ((size_t)frameLength + line - 1) / line * line;
+    shortRunMask.assign((size_t)numChannels * maskStride + line, 0);
+    maskOffset = (line - (size_t)(reinterpret_cast<std::uintptr_t>(shortRunMask.data()) % line)) % line;
     // Runs never overlap: a channel holds at most one stretch per two samples, and at most one
     // long run per four samples.
     const size_t samples = (size_t)numChannels * (size_t)frameLength;
@@ -136,14 +143,16 @@ void ClipRunRebuild::plan(const std::vector<ClipRegion>& regions, int minimumRun
         const bool extended = len >= minimumRunLength;
         if (len <= 2 && !extended)
         {
-            int8_t* mask = shortRunMask.data() + (size_t)region.channel * (size_t)frameLength;
+            int8_t* mask = shortRunMask.data() + maskStart(region.channel);
             for (int i = first; i <= last; ++i)
                 mask[i] = -1;
+            const int lineStart = first / samplesPerLine * samplesPerLine;
+            const int lineEnd = std::min((last / samplesPerLine + 1) * samplesPerLine, frameLength);
             if (shortRunStretches.empty() || shortRunStretches.back().channel != region.channel ||
-                first - shortRunStretches.back().endSample > largestGapInStretch)
-                shortRunStretches.push_back({region.channel, first, last + 1});
+                lineStart - shortRunStretches.back().endSample > largestGapInStretch)
+                shortRunStretches.push_back({region.channel, lineStart, lineEnd});
             else
-                shortRunStretches.back().endSample = last + 1;
+                shortRunStretches.back().endSample = lineEnd;
             continue;
         }
 
@@ -179,7 +188,7 @@ void ClipRunRebuild::apply(const Signal32& frame, const Signal32& analysisWindow
             channel = stretch.channel;
             w = frame.getReadChannelPtr(channel);
             e = estimate.getReadChannelPtr(channel);
-            mask = shortRunMask.data() + (size_t)channel * (size_t)frameLength;
+            mask = shortRunMask.data() + maskStart(channel);
             o = working.getWriteChannelPtr(channel);
         }
         const int first = stretch.firstSample;

@@ -3,6 +3,7 @@
 #include "engine/Korvelper/ClipRegion.h"
 #include "engine/Signals/Signal.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -62,11 +63,14 @@ private:
     int numChannels = 0;
     int frameLength = 0;
     std::vector<int8_t> shortRunMask;       // per channel and sample: -1 in short runs, else 0
+    size_t maskOffset = 0;                  // where channel 0 starts
+    size_t maskStride = 0;                  // from one channel to the next
     std::vector<Stretch> shortRunStretches; // in detection order
     std::vector<LongRun> longRuns;          // in detection order
     std::vector<float> blendWeights;        // per long run sample: cos((j + 1) pi / (len + 2))
     std::vector<float> extensionWeights;    // per extended run sample: sin(j pi / len)
 
+    size_t maskStart(int channel) const { return maskOffset + (size_t)channel * maskStride; }
     void rebuildLongRuns(const Signal32& frame, const Signal32& analysisWindow, const Signal32& estimate,
                          float scale, float upperGain, float lowerGain, Signal32& working) const;
 };
