@@ -61,28 +61,49 @@ void averageShortRuns(const float* __restrict w, const float* __restrict e, cons
 }
 
 // The largest of (window[j] × gain - e[j] × scale) × sign over j in [0, n), and at least 0: how far
-// the estimate falls short of the clip level. Kept in lanes so that it vectorises; a NaN term is
-// skipped, as std::max skips it.
+// the estimate falls short of the clip level. A term replaces the largest so far only when it is
+// greater, so a NaN term is skipped (as std::max skips it) and the result is the same in whatever
+// order the terms come and however often one comes: the terms are kept in lanes so that the loop
+// vectorises, and a run that does not fill the lanes evenly ends with lanes that overlap the
+// previous ones.
 VESK_WIDE_VECTORS
 float largestShortfall(const float* __restrict window, const float* __restrict e, float gain, float scale,
                        float sign, int n)
 {
-    constexpr int lanes = 8;
+    constexpr int lanes = 16;
+    const auto term = [=](int j) { return (window[j] * gain - e[j] * scale) * sign; };
+    if (n < lanes)
+    {
+        float largest = 0.0f;
+        for (int j = 0; j < n; ++j)
+            largest = term(j) > largest ? term(j) : largest;
+        return largest;
+    }
     float lane[lanes] = {};
-    int j = 0;
-    for (; j + lanes <= n; j += lanes)
+    const auto takeLanesFrom = [&](int start)
+    {
         for (int l = 0; l < lanes; ++l)
         {
-            // The same choice as std::max(lane, term), written so that it maps onto vector maxima.
-            const float term = (window[j + l] * gain - e[j + l] * scale) * sign;
-            lane[l] = term > lane[l] ? term : lane[l];
+            const float value = term(start + l);
+            lane[l] = value > lane[l] ? value : lane[l];
         }
-    float largest = 0.0f;
-    for (; j < n; ++j)
-        largest = std::max(largest, (window[j] * gain - e[j] * scale) * sign);
-    for (float value : lane)
-        largest = std::max(largest, value);
-    return largest;
+    };
+    int j = 0;
+    for (; j + lanes <= n; j += lanes)
+        takeLanesFrom(j);
+    if (j < n)
+        takeLanesFrom(n - lanes);
+    // Folded in halves, each into an array of its own, so that every step maps onto one vector
+    // maximum instead of a chain of scalar ones.
+    const auto larger = [](float a, float b) { return b > a ? b : a; };
+    float half[lanes / 2], quarter[lanes / 4], eighth[lanes / 8];
+    for (int l = 0; l < lanes / 2; ++l)
+        half[l] = larger(lane[l], lane[l + lanes / 2]);
+    for (int l = 0; l < lanes / 4; ++l)
+        quarter[l] = larger(half[l], half[l + lanes / 4]);
+    for (int l = 0; l < lanes / 8; ++l)
+        eighth[l] = larger(quarter[l], quarter[l + lanes / 8]);
+    return larger(eighth[0], eighth[1]);
 }
 
 // The half-cosine blend of a long run: the scaled estimate plus an offset going from base - h to
