@@ -129,6 +129,28 @@ void blendRunWithBump(const float* __restrict e, const float* __restrict cosines
         o[j] = blended + sines[j] * amplitude;
     }
 }
+// The samples a rebuild reads and writes on one channel. Runs come channel by channel, so they are
+// looked up again only when the channel changes.
+struct ChannelSamples
+{
+    int channel = -1;
+    const float* w = nullptr;
+    const float* e = nullptr;
+    const float* window = nullptr;
+    float* o = nullptr;
+
+    void moveTo(int newChannel, const Signal32& frame, const Signal32& analysisWindow,
+                const Signal32& estimate, Signal32& working)
+    {
+        if (newChannel == channel)
+            return;
+        channel = newChannel;
+        w = frame.getReadChannelPtr(channel);
+        e = estimate.getReadChannelPtr(channel);
+        window = analysisWindow.getReadChannelPtr(channel);
+        o = working.getWriteChannelPtr(channel);
+    }
+};
 } // namespace
 
 void ClipRunRebuild::prepare(int channels, int length)
@@ -197,23 +219,13 @@ void ClipRunRebuild::plan(const std::vector<ClipRegion>& regions, int minimumRun
 void ClipRunRebuild::apply(const Signal32& frame, const Signal32& analysisWindow, const Signal32& estimate,
                            float scale, float upperGain, float lowerGain, Signal32& working) const
 {
-    int channel = -1;
-    const float* w = nullptr;
-    const float* e = nullptr;
-    const int8_t* mask = nullptr;
-    float* o = nullptr;
+    ChannelSamples at;
     for (const Stretch& stretch : shortRunStretches)
     {
-        if (stretch.channel != channel)
-        {
-            channel = stretch.channel;
-            w = frame.getReadChannelPtr(channel);
-            e = estimate.getReadChannelPtr(channel);
-            mask = shortRunMask.data() + maskStart(channel);
-            o = working.getWriteChannelPtr(channel);
-        }
+        at.moveTo(stretch.channel, frame, analysisWindow, estimate, working);
         const int first = stretch.firstSample;
-        averageShortRuns(w + first, e + first, mask + first, scale, stretch.endSample - first, o + first);
+        averageShortRuns(at.w + first, at.e + first, shortRunMask.data() + maskStart(stretch.channel) + first,
+                         scale, stretch.endSample - first, at.o + first);
     }
     rebuildLongRuns(frame, analysisWindow, estimate, scale, upperGain, lowerGain, working);
 }
@@ -223,21 +235,13 @@ void ClipRunRebuild::rebuildLongRuns(const Signal32& frame, const Signal32& anal
                                      Signal32& working) const
 {
     size_t blendOffset = 0, extensionOffset = 0;
-    int channel = -1;
-    const float* w = nullptr;
-    const float* e = nullptr;
-    const float* window = nullptr;
-    float* o = nullptr;
+    ChannelSamples at;
     for (const LongRun& run : longRuns)
     {
-        if (run.region.channel != channel)
-        {
-            channel = run.region.channel;
-            w = frame.getReadChannelPtr(channel);
-            e = estimate.getReadChannelPtr(channel);
-            window = analysisWindow.getReadChannelPtr(channel);
-            o = working.getWriteChannelPtr(channel);
-        }
+        at.moveTo(run.region.channel, frame, analysisWindow, estimate, working);
+        const float* w = at.w;
+        const float* e = at.e;
+        float* o = at.o;
         const int first = run.region.firstSample, last = run.region.lastSample, len = last - first;
 
         // Where the estimate stays below the clip level, the run is pushed outward by a share of
@@ -250,7 +254,7 @@ void ClipRunRebuild::rebuildLongRuns(const Signal32& frame, const Signal32& anal
             extensionOffset += (size_t)len + 1;
             const float sign = w[first] > 0.0f ? 1.0f : -1.0f;
             const float gain = sign > 0.0f ? upperGain : -lowerGain;
-            const float shortfall = largestShortfall(window + first, e + first, gain, scale, sign, len);
+            const float shortfall = largestShortfall(at.window + first, e + first, gain, scale, sign, len);
             bumped = shortfall > 0.0f;
             amplitude = sign * extensionShare * shortfall;
         }

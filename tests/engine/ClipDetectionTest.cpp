@@ -103,8 +103,8 @@ TEST(ClipDetection, FindsTheRunsOfTheReferenceInLongFramesOfFewAndOfManyRuns)
     const float level = reference::fromDecibel(-6.0f);
     const reference::Frame window = repair_frames::analysisWindow(3, n);
     reference::Frame square(3, std::vector<float>(n));
-    for (int ch = 0; ch < 3; ++ch)
-        for (int i = 0; i < n; ++i)
+    for (std::size_t ch = 0; ch < square.size(); ++ch)
+        for (std::size_t i = 0; i < square[ch].size(); ++i)
             square[ch][i] = (i / (12 + ch)) % 2 == 0 ? 0.8f : -0.8f;
     const struct
     {
@@ -125,20 +125,20 @@ TEST(ClipDetection, FindsTheRunsOfTheReferenceInLongFramesOfFewAndOfManyRuns)
     {
         const reference::Frame w = repair_frames::times(c.signal, window);
         reference::Frame up = window, lo = window;
-        for (int ch = 0; ch < 3; ++ch)
-            for (int i = 0; i < n; ++i)
+        for (std::size_t ch = 0; ch < window.size(); ++ch)
+            for (std::size_t i = 0; i < window[ch].size(); ++i)
             {
                 up[ch][i] = window[ch][i] * c.upperGain;
                 lo[ch][i] = window[ch][i] * -c.lowerGain;
             }
-        reference::Frame a(3, std::vector<float>(n, 0.0f)), b = a;
+        reference::Frame a(window.size(), std::vector<float>(window[0].size(), 0.0f)), b = a;
         const std::vector<reference::Region> expected = reference::detect(w, up, lo, a, b);
 
         std::vector<ClipRegion> regions;
-        std::vector<float> envelope(n), mask(n);
-        for (int ch = 0; ch < 3; ++ch)
+        std::vector<float> envelope(window[0].size()), mask(window[0].size());
+        for (std::size_t ch = 0; ch < window.size(); ++ch)
         {
-            detectClippedRuns(ch, w[ch].data(), window[ch].data(), c.upperGain, c.lowerGain, n,
+            detectClippedRuns((int)ch, w[ch].data(), window[ch].data(), c.upperGain, c.lowerGain, n,
                               envelope.data(), mask.data(), regions);
             EXPECT_EQ(envelope, a[ch]) << c.name << ", channel " << ch;
             EXPECT_EQ(mask, b[ch]) << c.name << ", channel " << ch;

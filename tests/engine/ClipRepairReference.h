@@ -112,27 +112,28 @@ inline double maskedNorm(const Frame& frame, const Frame& mask)
 inline std::vector<Region> detect(const Frame& w, const Frame& up, const Frame& lo, Frame& a, Frame& b)
 {
     std::vector<Region> regions;
-    for (int c = 0; c < (int)w.size(); ++c)
+    for (std::size_t c = 0; c < w.size(); ++c)
     {
-        const int n = (int)w[c].size();
+        const std::size_t n = w[c].size();
         int run = 0;
-        for (int i = 1; i <= n - 2; ++i)
+        for (std::size_t i = 1; i + 2 <= n; ++i)
         {
             const float x = w[c][i];
             a[c][i] = x >= 0.0f ? up[c][i] : lo[c][i];
             const bool clipped = x >= up[c][i] || x <= lo[c][i];
+            const Region closing{(int)c, (int)i - run, (int)i - 1};
             if (!clipped)
             {
                 b[c][i] = 1.0f;
                 if (run > 0)
-                    regions.push_back({c, i - run, i - 1});
+                    regions.push_back(closing);
                 run = 0;
             }
             else
             {
                 if (run > 0 && (x > 0.0f) != (w[c][i - 1] > 0.0f))
                 {
-                    regions.push_back({c, i - run, i - 1});
+                    regions.push_back(closing);
                     run = 0;
                 }
                 ++run;

@@ -58,7 +58,7 @@ inline reference::Frame clippedNoise(int channels, int n, float level, unsigned 
 {
     std::mt19937 random(seed);
     std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
-    reference::Frame x(channels, std::vector<float>(n));
+    reference::Frame x((std::size_t)channels, std::vector<float>((std::size_t)n));
     for (auto& channel : x)
         for (float& v : channel)
             v = std::clamp(sample(random), -level, level);

@@ -367,8 +367,7 @@ reference::Frame plantedRuns(int n, const std::vector<PlantedRuns>& runs, unsign
         for (float& v : x[c])
             v *= 0.3f;
         for (const PlantedRun& run : runs[c])
-            for (int i = run.first; i < run.first + run.length; ++i)
-                x[c][i] = run.sign;
+            std::fill_n(x[c].begin() + run.first, run.length, run.sign);
     }
     return x;
 }
