@@ -30,7 +30,8 @@ namespace vesk::audio
     the rebuilt runs afterwards.
 
     Memory: prepare allocates for frames of numChannels x frameLength; plan and apply allocate
-    nothing for runs of such a frame. Not thread-safe: one object serves one repair. */
+    nothing for runs of such a frame when minimumRunLength is at least 3 (as it always is from
+    minimumExtendedRunLength). Not thread-safe: one object serves one repair. */
 class ClipRunRebuild
 {
 public:
