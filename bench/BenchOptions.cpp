@@ -34,6 +34,8 @@ bool parseMaterials(const std::string& text, std::vector<MaterialKind>& material
             materials.push_back(MaterialKind::clipped);
         else if (item == "clean")
             materials.push_back(MaterialKind::clean);
+        else if (item == "dense")
+            materials.push_back(MaterialKind::dense);
         else
             return false;
     }
@@ -64,7 +66,7 @@ BenchOptions parseBenchOptions(const std::vector<std::string>& arguments)
             options.channelCounts = {1, 2, 8};
             options.sampleRates = {44100.0, 48000.0, 96000.0};
             options.qualities = {0.0f, 50.0f, 100.0f};
-            options.materials = {MaterialKind::clipped, MaterialKind::clean};
+            options.materials = {MaterialKind::clipped, MaterialKind::clean, MaterialKind::dense};
             continue;
         }
         if (i + 1 >= arguments.size())
@@ -115,6 +117,7 @@ std::vector<MatrixPoint> matrixPoints(const BenchOptions& options)
                 points.push_back({2, 48000.0, quality, material});
         points.push_back({1, 44100.0, 50.0f, MaterialKind::clipped});
         points.push_back({8, 96000.0, 50.0f, MaterialKind::clipped});
+        points.push_back({2, 48000.0, 50.0f, MaterialKind::dense});
         return points;
     }
 
@@ -135,11 +138,11 @@ std::string benchHelpText()
            "\n"
            "Usage: korvel-bench [options]\n"
            "  --full                 every combination of 1, 2, 8 channels, 44.1/48/96 kHz, quality 0, 50,\n"
-           "                         100 and both materials\n"
+           "                         100 and every material\n"
            "  --channels LIST        channel counts, e.g. 1,2,8\n"
            "  --rates LIST           sample rates in Hz, e.g. 44100,48000\n"
            "  --qualities LIST       quality factors in percent, e.g. 0,50,100\n"
-           "  --materials LIST       clipped, clean or both (clipped,clean)\n"
+           "  --materials LIST       clipped, clean, dense, or several (clipped,dense)\n"
            "  --seconds S            audio per case (default 5)\n"
            "  --stream-seconds S     audio of the long-stream memory check (default 60; 0 skips it)\n"
            "  --repeats R            runs per timing, the fastest counts (default 3)\n"
@@ -147,10 +150,14 @@ std::string benchHelpText()
            "Without a list option a short default matrix runs. Lists not given take stereo, 48 kHz,\n"
            "quality 50 and clipped material.\n"
            "\n"
+           "Materials: clipped = a harmonic tone hard-clipped above the default thresholds (long runs);\n"
+           "clean = the same tone below them; dense = white noise hard-clipped, about half the samples\n"
+           "clipped in runs of mostly one to three samples.\n"
+           "\n"
            "First it times a new process's first format change at each sample rate, in child processes\n"
            "whose user cache is a fresh temporary folder: without wisdom (the FFT plans are measured, then\n"
-           "saved) and with the wisdom the run before saved. The user's own cache is never used. Then,\n"
-           "per case:\n"
+           "saved) and with the wisdom the run before saved. The user's own cache is never used. Then it\n"
+           "runs each case.\n"
            "\n"
            "Columns: real-time factor = seconds of audio per second of CPU time; floor ratio = engine\n"
            "time / time of the same number of forward and inverse real transforms alone; allocs/frame =\n"

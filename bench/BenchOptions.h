@@ -35,8 +35,9 @@ struct MatrixPoint
 BenchOptions parseBenchOptions(const std::vector<std::string>& arguments);
 
 /** The points to measure: the chosen lists crossed, or, when none was chosen, the default matrix:
-    stereo at 48 kHz at every quality on both materials, plus mono at 44.1 kHz and eight channels at
-    96 kHz at the default quality on clipped material. */
+    stereo at 48 kHz at every quality on clipped and clean material, plus mono at 44.1 kHz and
+    eight channels at 96 kHz at the default quality on clipped material, and stereo at 48 kHz at the
+    default quality on dense material. */
 std::vector<MatrixPoint> matrixPoints(const BenchOptions& options);
 
 std::string benchHelpText();

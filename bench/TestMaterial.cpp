@@ -6,10 +6,27 @@
 
 namespace korvel::bench
 {
+namespace
+{
+
+Material makeDenseMaterial(int numChannels, std::size_t length, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
+    Material material(static_cast<std::size_t>(std::max(0, numChannels)), std::vector<float>(length));
+    for (std::vector<float>& channel : material)
+        for (float& x : channel)
+            x = std::clamp(sample(random), -materialClipLevel, materialClipLevel);
+    return material;
+}
+
+} // namespace
 
 Material makeMaterial(MaterialKind kind, int numChannels, double sampleRate, double seconds, unsigned seed)
 {
     const auto length = static_cast<std::size_t>(std::max(0.0, seconds * sampleRate));
+    if (kind == MaterialKind::dense)
+        return makeDenseMaterial(numChannels, length, seed);
     const double twoPi = 6.283185307179586;
     const int numHarmonics = 8;
     std::mt19937 random(seed);
@@ -51,7 +68,16 @@ Material makeMaterial(MaterialKind kind, int numChannels, double sampleRate, dou
 
 const char* materialName(MaterialKind kind)
 {
-    return kind == MaterialKind::clipped ? "clipped" : "clean";
+    switch (kind)
+    {
+    case MaterialKind::clipped:
+        return "clipped";
+    case MaterialKind::clean:
+        return "clean";
+    case MaterialKind::dense:
+        return "dense";
+    }
+    return "";
 }
 
 } // namespace korvel::bench

@@ -13,11 +13,8 @@ namespace vesk::audio
 {
 namespace
 {
-constexpr double pi = 3.141592653589793;
-
 // The power floor is the threshold envelope's power spectrum weighted by 1/sqrt(2).
 constexpr float powerFloorWeight = 0.70710677f;
-constexpr float extensionShare = 0.3f;
 
 // Sums term(i) for i in [0, n) in double. The sum is split over independent lanes so that the
 // loop vectorises (a single running sum would make every addition wait for the previous one); the
@@ -61,24 +58,6 @@ float maskedLevel(const Signal32& signal, const Signal32& mask)
         total =
             (float)(total + maskedSumOfSquares(signal.getReadChannelPtr(c), mask.getReadChannelPtr(c), n));
     return std::sqrt((float)signal.numChannels * (total / (float)n));
-}
-
-// Writes count samples of a sinusoid of angular step t, given its value one step before the first
-// (before) and the first (first), by the recurrence y[j + 1] = 2 cos(t) y[j] - y[j - 1] in double:
-// two operations per value instead of a sine or cosine, and over a frame's length its error stays
-// far below float rounding.
-void fillSinusoid(float* out, double before, double first, double t, int count)
-{
-    const double twoCosT = 2.0 * std::cos(t);
-    double previous = before;
-    double current = first;
-    for (int j = 0; j < count; ++j)
-    {
-        out[j] = (float)current;
-        const double next = twoCosT * current - previous;
-        previous = current;
-        current = next;
-    }
 }
 
 // New magnitude sqrt(max(|X|^2 - P, 0)) with the phase of the unit phasors u; x holds complex
@@ -139,30 +118,6 @@ double unitPhasors(const float* __restrict s, float* __restrict u, int bins)
                       });
 }
 
-// The largest of (window[j] × gain - e[j] × scale) × sign over j in [0, n), and at least 0: how far
-// the estimate falls short of the clip level. Kept in lanes so that it vectorises; a NaN term is
-// skipped, as std::max skips it.
-VESK_WIDE_VECTORS
-float largestShortfall(const float* __restrict window, const float* __restrict e, float gain, float scale,
-                       float sign, int n)
-{
-    constexpr int lanes = 8;
-    float lane[lanes] = {};
-    int j = 0;
-    for (; j + lanes <= n; j += lanes)
-        for (int l = 0; l < lanes; ++l)
-        {
-            // The same choice as std::max(lane, term), written so that it maps onto vector maxima.
-            const float term = (window[j + l] * gain - e[j + l] * scale) * sign;
-            lane[l] = term > lane[l] ? term : lane[l];
-        }
-    float largest = 0.0f;
-    for (; j < n; ++j)
-        largest = std::max(largest, (window[j] * gain - e[j] * scale) * sign);
-    for (float value : lane)
-        largest = std::max(largest, value);
-    return largest;
-}
 } // namespace
 
 void SpectralClipRepair::prepare(int channels, int length)
@@ -177,12 +132,10 @@ void SpectralClipRepair::prepare(int channels, int length)
     powerFloor = Signal32(numChannels, bins, 0.0f);
     spectral = ComplexSignal32(numChannels, bins);
     phasors = ComplexSignal32(numChannels, bins);
-    // Regions never overlap, so all of them together hold fewer samples than the frame.
-    const size_t capacity = (size_t)numChannels * (size_t)frameLength;
+    // Regions never overlap, so there are fewer of them than samples in the frame.
     regions.clear();
-    regions.reserve(capacity);
-    blendWeights.assign(capacity, 0.0f);
-    extensionWeights.assign(capacity, 0.0f);
+    regions.reserve((size_t)numChannels * (size_t)frameLength);
+    rebuild.prepare(numChannels, frameLength);
 }
 
 ComplexSignal32 SpectralClipRepair::process(const ComplexSignal32& spectrum, const Signal32& windowedFrame,
@@ -209,8 +162,7 @@ ComplexSignal32 SpectralClipRepair::process(const ComplexSignal32& spectrum, con
 
     const float referenceLevel = maskedLevel(windowedFrame, unclippedMask);
     const int iterations = repairIterationCount(settings.quality);
-    const int minimumRunLength = minimumExtendedRunLength(settings.sampleRate);
-    prepareWeights(minimumRunLength);
+    rebuild.plan(regions, minimumExtendedRunLength(settings.sampleRate));
 
     const int bins = n / 2 + 1;
     for (int c = 0; c < channels; ++c)
@@ -222,8 +174,10 @@ ComplexSignal32 SpectralClipRepair::process(const ComplexSignal32& spectrum, con
     {
         updateSpectrum(k % 2 == 0);
         transform.inverseReal(spectral, estimate);
-        rebuildRegions(windowedFrame, analysisWindow, upperGain, lowerGain, estimateScale(referenceLevel),
-                       minimumRunLength);
+        // The working frame keeps its rebuilt regions between iterations: every region sample is
+        // rewritten, and every other sample keeps the frame's value.
+        rebuild.apply(windowedFrame, analysisWindow, estimate, estimateScale(referenceLevel), upperGain,
+                      lowerGain, working);
         transform.forwardReal(working, spectral);
     }
     // Shared with the caller; the next frame's first write copies it if the caller still holds it.
@@ -274,26 +228,6 @@ bool SpectralClipRepair::preparePowerFloor(const ComplexSignal32& spectrum, Four
     return true;
 }
 
-void SpectralClipRepair::prepareWeights(int minimumRunLength)
-{
-    size_t offset = 0;
-    for (const ClipRegion& region : regions)
-    {
-        const int len = region.lastSample - region.firstSample;
-        if (len > 2)
-        {
-            const double t = pi / (len + 2);
-            fillSinusoid(blendWeights.data() + offset, 1.0, std::cos(t), t, len + 1); // cos((j + 1) t)
-        }
-        if (len >= minimumRunLength)
-        {
-            const double t = pi / len;
-            fillSinusoid(extensionWeights.data() + offset, -std::sin(t), 0.0, t, len + 1); // sin(j t)
-        }
-        offset += (size_t)len + 1;
-    }
-}
-
 void SpectralClipRepair::updateSpectrum(bool framePhase)
 {
     const int bins = frameLength / 2 + 1;
@@ -317,55 +251,6 @@ float SpectralClipRepair::estimateScale(float referenceLevel) const
     if (!(level > 0.0f) || !std::isfinite(level))
         return 0.0f;
     return referenceLevel / level;
-}
-
-void SpectralClipRepair::rebuildRegions(const Signal32& windowedFrame, const Signal32& analysisWindow,
-                                        float upperGain, float lowerGain, float scale, int minimumRunLength)
-{
-    size_t offset = 0;
-    for (const ClipRegion& region : regions)
-    {
-        const int first = region.firstSample, last = region.lastSample, len = last - first;
-        const float* __restrict w = windowedFrame.getReadChannelPtr(region.channel);
-        const float* __restrict e = estimate.getReadChannelPtr(region.channel);
-        float* __restrict o = working.getWriteChannelPtr(region.channel);
-        const float* cosines = blendWeights.data() + offset;
-        const float* sines = extensionWeights.data() + offset;
-        offset += (size_t)len + 1;
-
-        // The working frame keeps its rebuilt regions between iterations: every region sample is
-        // rewritten below, and what the rebuild reads must be the frame's own samples (w) except
-        // just before the region, where a preceding region rebuilt in this pass may have written.
-        if (len > 2)
-        {
-            const float d0 = o[first - 1] - e[first - 1] * scale;
-            const float d1 = w[last + 1] - e[last + 1] * scale;
-            const float h = (d1 - d0) * 0.5f;
-            const float base = d0 + h;
-            for (int j = 0; j <= len; ++j)
-                o[first + j] = (e[first + j] * scale + base) - cosines[j] * h;
-        }
-        else
-        {
-            for (int j = first; j <= last; ++j)
-                o[j] = (w[j] + e[j] * scale) * 0.5f;
-        }
-
-        if (len < minimumRunLength)
-            continue;
-        // Where the estimate stays below the clip level, push the region outward by a share of
-        // the largest shortfall, along a half sine that is zero at both ends.
-        const float sign = w[first] > 0.0f ? 1.0f : -1.0f;
-        const float* window = analysisWindow.getReadChannelPtr(region.channel);
-        const float gain = sign > 0.0f ? upperGain : -lowerGain;
-        const float shortfall = largestShortfall(window + first, e + first, gain, scale, sign, len);
-        if (shortfall > 0.0f)
-        {
-            const float amplitude = sign * extensionShare * shortfall;
-            for (int j = 0; j <= len; ++j)
-                o[first + j] += sines[j] * amplitude;
-        }
-    }
 }
 
 } // namespace vesk::audio

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Korvelper/ClipRegion.h"
+#include "engine/Korvelper/ClipRunRebuild.h"
 #include "engine/Signals/FourierTransform.h"
 #include "engine/Signals/Signal.h"
 
@@ -49,24 +50,20 @@ private:
     int numChannels = 0;
     int frameLength = 0;
     std::vector<ClipRegion> regions;
-    Signal32 envelope;                   // clip level per sample on the frame's scale (0 at both ends)
-    Signal32 unclippedMask;              // 1 at examined unclipped samples, else 0
-    Signal32 estimate;                   // time-domain estimate of the current iteration, unscaled
-    Signal32 working;                    // the frame with its regions rebuilt
-    ComplexSignal32 spectral;            // the spectral estimate
-    Signal32 powerFloor;                 // per bin, subtracted from the estimate's power
-    ComplexSignal32 phasors;             // unit phasors of the frame's own spectrum
-    std::vector<float> blendWeights;     // per region sample: cos((j + 1) pi / (len + 2))
-    std::vector<float> extensionWeights; // per region sample: sin(j pi / len)
+    Signal32 envelope;        // clip level per sample on the frame's scale (0 at both ends)
+    Signal32 unclippedMask;   // 1 at examined unclipped samples, else 0
+    Signal32 estimate;        // time-domain estimate of the current iteration, unscaled
+    Signal32 working;         // the frame with its regions rebuilt
+    ComplexSignal32 spectral; // the spectral estimate
+    Signal32 powerFloor;      // per bin, subtracted from the estimate's power
+    ComplexSignal32 phasors;  // unit phasors of the frame's own spectrum
+    ClipRunRebuild rebuild;   // the time-domain constraint, planned once per frame
 
     bool findRegions(const Signal32& windowedFrame, const Signal32& analysisWindow, float upperGain,
                      float lowerGain);
     bool preparePowerFloor(const ComplexSignal32& spectrum, FourierTransform& transform);
-    void prepareWeights(int minimumRunLength);
     void updateSpectrum(bool framePhase);
     float estimateScale(float referenceLevel) const;
-    void rebuildRegions(const Signal32& windowedFrame, const Signal32& analysisWindow, float upperGain,
-                        float lowerGain, float scale, int minimumRunLength);
 };
 
 } // namespace vesk::audio

@@ -1,4 +1,6 @@
 #include "engine/Korvelper/ClipDetection.h"
+#include "tests/engine/ClipRepairReference.h"
+#include "tests/engine/RepairFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -91,4 +93,62 @@ TEST(ClipDetection, FollowsTheWindowSoTheUnwindowedLevelDecides)
     ASSERT_TRUE(detectClippedRuns(0, frame.data(), window.data(), 0.5f, 0.5f, (int)window.size(), a.data(),
                                   b.data(), regions));
     EXPECT_EQ(regions, (std::vector<ClipRegion>{{0, 1, 5}}));
+}
+
+TEST(ClipDetection, FindsTheRunsOfTheReferenceInLongFramesOfFewAndOfManyRuns)
+{
+    // Long runs leave few places where a run starts or ends, and noise clipped hard leaves one
+    // every sample or two: the search takes a different way for each, with the same result.
+    const int n = 2048;
+    const float level = reference::fromDecibel(-6.0f);
+    const reference::Frame window = repair_frames::analysisWindow(3, n);
+    reference::Frame square(3, std::vector<float>(n));
+    for (std::size_t ch = 0; ch < square.size(); ++ch)
+        for (std::size_t i = 0; i < square[ch].size(); ++i)
+            square[ch][i] = (i / (12 + ch)) % 2 == 0 ? 0.8f : -0.8f;
+    const struct
+    {
+        std::string name;
+        reference::Frame signal;
+        float upperGain;
+        float lowerGain;
+    } cases[] = {
+        {"a band-limited signal clipped in long runs",
+         repair_frames::clip(repair_frames::bandLimited(3, n, 41), level, level), level, level},
+        {"a square wave clipped everywhere, in runs split at each change of sign", square, level, level},
+        {"white noise clipped hard", repair_frames::clippedNoise(3, n, 0.6f, 42), level, level},
+        {"white noise clipped hard at unequal levels", repair_frames::clippedNoise(3, n, 0.6f, 43), 0.3f,
+         0.55f},
+        {"white noise nearly all clipped", repair_frames::clippedNoise(3, n, 0.6f, 44), 0.05f, 0.05f},
+    };
+    for (const auto& c : cases)
+    {
+        const reference::Frame w = repair_frames::times(c.signal, window);
+        reference::Frame up = window, lo = window;
+        for (std::size_t ch = 0; ch < window.size(); ++ch)
+            for (std::size_t i = 0; i < window[ch].size(); ++i)
+            {
+                up[ch][i] = window[ch][i] * c.upperGain;
+                lo[ch][i] = window[ch][i] * -c.lowerGain;
+            }
+        reference::Frame a(window.size(), std::vector<float>(window[0].size(), 0.0f)), b = a;
+        const std::vector<reference::Region> expected = reference::detect(w, up, lo, a, b);
+
+        std::vector<ClipRegion> regions;
+        std::vector<float> envelope(window[0].size()), mask(window[0].size());
+        for (std::size_t ch = 0; ch < window.size(); ++ch)
+        {
+            detectClippedRuns((int)ch, w[ch].data(), window[ch].data(), c.upperGain, c.lowerGain, n,
+                              envelope.data(), mask.data(), regions);
+            EXPECT_EQ(envelope, a[ch]) << c.name << ", channel " << ch;
+            EXPECT_EQ(mask, b[ch]) << c.name << ", channel " << ch;
+        }
+        ASSERT_EQ(regions.size(), expected.size()) << c.name;
+        ASSERT_GT(regions.size(), 10u) << c.name;
+        for (std::size_t r = 0; r < regions.size(); ++r)
+        {
+            const reference::Region& e = expected[r];
+            ASSERT_EQ(regions[r], (ClipRegion{e.channel, e.first, e.last})) << c.name << ", region " << r;
+        }
+    }
 }

@@ -106,6 +106,43 @@ inline double maskedNorm(const Frame& frame, const Frame& mask)
     return std::sqrt(sum);
 }
 
+// Clip detection: runs never span a change of sign, and a run still open at N - 2 is dropped. Fills
+// a (the clip level by sign) and b (1 at examined unclipped samples), which must be zeros of the
+// frame's shape.
+inline std::vector<Region> detect(const Frame& w, const Frame& up, const Frame& lo, Frame& a, Frame& b)
+{
+    std::vector<Region> regions;
+    for (std::size_t c = 0; c < w.size(); ++c)
+    {
+        const std::size_t n = w[c].size();
+        int run = 0;
+        for (std::size_t i = 1; i + 2 <= n; ++i)
+        {
+            const float x = w[c][i];
+            a[c][i] = x >= 0.0f ? up[c][i] : lo[c][i];
+            const bool clipped = x >= up[c][i] || x <= lo[c][i];
+            const Region closing{(int)c, (int)i - run, (int)i - 1};
+            if (!clipped)
+            {
+                b[c][i] = 1.0f;
+                if (run > 0)
+                    regions.push_back(closing);
+                run = 0;
+            }
+            else
+            {
+                if (run > 0 && (x > 0.0f) != (w[c][i - 1] > 0.0f))
+                {
+                    regions.push_back(closing);
+                    run = 0;
+                }
+                ++run;
+            }
+        }
+    }
+    return regions;
+}
+
 struct Settings
 {
     float upperDb = -6.0f;
@@ -134,33 +171,7 @@ inline RepairResult repair(const Frame& w, const Frame& window, const Settings& 
             lo[c][i] = window[c][i] * -gLo;
         }
 
-    // Clip detection: runs never span a change of sign, and a run still open at N - 2 is dropped.
-    for (int c = 0; c < channels; ++c)
-    {
-        int run = 0;
-        for (int i = 1; i <= n - 2; ++i)
-        {
-            const float x = w[c][i];
-            a[c][i] = x >= 0.0f ? up[c][i] : lo[c][i];
-            const bool clipped = x >= up[c][i] || x <= lo[c][i];
-            if (!clipped)
-            {
-                b[c][i] = 1.0f;
-                if (run > 0)
-                    result.regions.push_back({c, i - run, i - 1});
-                run = 0;
-            }
-            else
-            {
-                if (run > 0 && (x > 0.0f) != (w[c][i - 1] > 0.0f))
-                {
-                    result.regions.push_back({c, i - run, i - 1});
-                    run = 0;
-                }
-                ++run;
-            }
-        }
-    }
+    result.regions = detect(w, up, lo, a, b);
     if (result.regions.empty())
         return result;
     result.repaired = true;

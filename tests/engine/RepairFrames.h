@@ -51,6 +51,20 @@ inline reference::Frame bandLimited(int channels, int n, unsigned seed)
     return x;
 }
 
+// White noise drawn evenly from [-1, 1], hard-clipped at +-level: at thresholds a little below the
+// level about half the samples are clipped, in runs of mostly one to three samples, many of them
+// ending at a change of sign.
+inline reference::Frame clippedNoise(int channels, int n, float level, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
+    reference::Frame x((std::size_t)channels, std::vector<float>((std::size_t)n));
+    for (auto& channel : x)
+        for (float& v : channel)
+            v = std::clamp(sample(random), -level, level);
+    return x;
+}
+
 inline reference::Frame clip(reference::Frame x, float upper, float lower)
 {
     for (auto& channel : x)

@@ -346,3 +346,145 @@ TEST_F(SpectralClipRepairTest, LeavesItsInputsAndTheSpectraItReturnedUntouched)
     EXPECT_EQ(values(first), frameBefore);
     EXPECT_EQ(values(firstSpectrum), spectrumBefore);
 }
+
+namespace
+{
+// Runs planted in a quiet frame (peak 0.3): per channel a list of runs, each a first sample, a
+// length and a sign.
+struct PlantedRun
+{
+    int first;
+    int length;
+    float sign;
+};
+using PlantedRuns = std::vector<PlantedRun>;
+
+reference::Frame plantedRuns(int n, const std::vector<PlantedRuns>& runs, unsigned seed)
+{
+    reference::Frame x = bandLimited((int)runs.size(), n, seed);
+    for (std::size_t c = 0; c < runs.size(); ++c)
+    {
+        for (float& v : x[c])
+            v *= 0.3f;
+        for (const PlantedRun& run : runs[c])
+            std::fill_n(x[c].begin() + run.first, run.length, run.sign);
+    }
+    return x;
+}
+
+// Full-scale runs of the given lengths back to back from first on, alternating in sign, followed
+// by the runs of more.
+PlantedRuns touching(int first, const std::vector<int>& lengths, float firstSign, PlantedRuns more = {})
+{
+    PlantedRuns runs;
+    float sign = firstSign;
+    for (int length : lengths)
+    {
+        runs.push_back({first, length, sign});
+        first += length;
+        sign = -sign;
+    }
+    runs.insert(runs.end(), more.begin(), more.end());
+    return runs;
+}
+
+// What a list of regions holds of the cases worth checking.
+struct RegionCensus
+{
+    int channels = 0;       // holding runs
+    int atFrameStart = 0;   // runs starting at sample 1
+    int atFrameEnd = 0;     // runs ending at sample N - 3
+    int longAfterShort = 0; // runs of four samples or more starting right after one of up to three
+    int shortAfterLong = 0; // the other way round
+};
+
+RegionCensus census(const std::vector<reference::Region>& regions, int n)
+{
+    RegionCensus result;
+    const auto isLong = [](const reference::Region& r) { return r.last - r.first > 2; };
+    for (std::size_t r = 0; r < regions.size(); ++r)
+    {
+        const reference::Region& region = regions[r];
+        result.atFrameStart += region.first == 1 ? 1 : 0;
+        result.atFrameEnd += region.last == n - 3 ? 1 : 0;
+        if (r == 0 || regions[r - 1].channel != region.channel)
+        {
+            ++result.channels;
+            continue;
+        }
+        if (regions[r - 1].last + 1 != region.first)
+            continue;
+        result.longAfterShort += isLong(region) && !isLong(regions[r - 1]) ? 1 : 0;
+        result.shortAfterLong += !isLong(region) && isLong(regions[r - 1]) ? 1 : 0;
+    }
+    return result;
+}
+} // namespace
+
+TEST_F(SpectralClipRepairTest, MatchesTheReferenceWhereShortAndLongRunsMeet)
+{
+    // Runs of up to three samples are averaged all at once and the longer ones blended after them
+    // in order: a long run right after a short one takes its left offset from what the short one
+    // became, a short run right after a long one does not read it, and runs at the ends of the
+    // frame have the unexamined end samples as neighbours.
+    const int n = 512;
+    const int end = n - 2; // the first sample after the last one a closed run may hold
+    const struct
+    {
+        std::string name;
+        reference::Frame signal;
+        reference::Settings settings;
+        RegionCensus atLeast;
+        float toleranceFactor;
+    } cases[] = {
+        {"runs of one to three samples at both ends of the frame, on every channel",
+         plantedRuns(n,
+                     {touching(1, {1, 2}, 1.0f, touching(end - 3, {3}, -1.0f)),
+                      touching(1, {2, 3}, -1.0f, touching(end - 2, {1, 1}, 1.0f)),
+                      touching(1, {3, 1, 5}, 1.0f, touching(end - 1, {1}, -1.0f))},
+                     51),
+         {-6.0f, -6.0f, 50.0f, 8000.0},
+         {3, 3, 3, 1, 0},
+         1.0f},
+        {"short and long runs touching across changes of sign",
+         plantedRuns(n,
+                     {touching(100, {1, 4, 2, 5, 3, 1, 6, 1, 2, 12, 3}, 1.0f),
+                      touching(200, {3, 7, 1, 1, 4, 2, 9, 3}, -1.0f)},
+                     52),
+         {-6.0f, -6.0f, 50.0f, 8000.0},
+         {2, 0, 0, 6, 6},
+         1.0f},
+        // Half the examined samples are lost here, and such frames are ill-conditioned: the
+        // iterations amplify rounding differences, so the comparison is looser. Faults in the
+        // rebuild differ from the reference by far more.
+        {"white noise clipped hard, runs of four samples extended",
+         clippedNoise(2, n, 0.6f, 55),
+         {-6.0f, -6.0f, 50.0f, 8000.0},
+         {2, 0, 0, 1, 2},
+         8.0f},
+        {"white noise clipped hard on three channels, no run extended",
+         clippedNoise(3, n, 0.6f, 54),
+         {-6.0f, -6.0f, 25.0f, 48000.0},
+         {3, 0, 0, 2, 2},
+         8.0f},
+    };
+    for (const auto& c : cases)
+    {
+        const int channels = (int)c.signal.size();
+        const reference::Frame window = analysisWindow(channels, n);
+        const reference::Frame w = times(c.signal, window);
+        const reference::RepairResult expected = reference::repair(w, window, c.settings);
+
+        const RegionCensus regions = census(expected.regions, n);
+        EXPECT_EQ(regions.channels, channels) << c.name;
+        EXPECT_GE(regions.atFrameStart, c.atLeast.atFrameStart) << c.name;
+        EXPECT_GE(regions.atFrameEnd, c.atLeast.atFrameEnd) << c.name;
+        EXPECT_GE(regions.longAfterShort, c.atLeast.longAfterShort) << c.name;
+        EXPECT_GE(regions.shortAfterLong, c.atLeast.shortAfterLong) << c.name;
+
+        EXPECT_LE(largestDifference(run(w, window, c.settings).frame, expected.frame),
+                  c.toleranceFactor * relativeTolerance * peak(w))
+            << c.name;
+        EXPECT_GT(largestDifference(expected.frame, w), 20.0f * relativeTolerance * peak(w)) << c.name;
+    }
+}
