@@ -147,9 +147,16 @@ std::string benchHelpText()
            "Without a list option a short default matrix runs. Lists not given take stereo, 48 kHz,\n"
            "quality 50 and clipped material.\n"
            "\n"
+           "First it times a new process's first format change at each sample rate, in child processes\n"
+           "whose user cache is a fresh temporary folder: without wisdom (the FFT plans are measured, then\n"
+           "saved) and with the wisdom the run before saved. The user's own cache is never used. Then,\n"
+           "per case:\n"
+           "\n"
            "Columns: real-time factor = seconds of audio per second of CPU time; floor ratio = engine\n"
            "time / time of the same number of forward and inverse real transforms alone; allocs/frame =\n"
-           "heap allocations per processed frame while streaming.\n";
+           "heap allocations per processed frame while streaming; allocs/block = heap allocations per\n"
+           "host block of 512 samples once the engine's first output is out (the blocks until then\n"
+           "make the level histograms that a reset empties).\n";
 }
 
 } // namespace korvel::bench

@@ -24,6 +24,8 @@ using vesk::audio::Signal32;
 std::unique_ptr<Korvelper> makeEngine(const CaseSettings& settings)
 {
     auto engine = std::make_unique<Korvelper>();
+    // As the plug-in does, so that the engine makes room for the host's blocks ahead of time.
+    engine->maximumBlockSize = settings.hostBlockSize;
     vesk::audio::AudioFormat format;
     format.createDefaultChannelMapping(settings.numChannels);
     format.sampleRate = settings.sampleRate;
@@ -55,16 +57,37 @@ std::vector<Signal32> cutIntoBlocks(const Material& material, int blockSize)
     return blocks;
 }
 
+/** Allocations in the blocks after the engine's first output: by then the level histograms that
+    a reset empties have been made again. */
+struct SteadyAllocations
+{
+    long long allocations = 0;
+    long long blocks = 0;
+};
+
 /** Feeds the blocks and returns a value that depends on the output, so nothing is optimised away. */
-float stream(Korvelper& engine, const std::vector<Signal32>& blocks)
+float stream(Korvelper& engine, const std::vector<Signal32>& blocks, SteadyAllocations* steady = nullptr)
 {
     float sink = 0.0f;
+    bool outputSeen = false;
+    long long steadyFrom = 0;
+    long long steadyBlocks = 0;
     for (const Signal32& block : blocks)
     {
-        const Signal32 output = engine.process(block, false);
-        if (output.numSamples > 0 && output.numChannels > 0)
-            sink += output.getReadChannelPtr(0)[0];
+        {
+            const Signal32 output = engine.process(block, false);
+            if (output.numSamples > 0 && output.numChannels > 0)
+                sink += output.getReadChannelPtr(0)[0];
+            if (outputSeen)
+                ++steadyBlocks;
+            else if (output.numSamples > 0)
+                outputSeen = true;
+        }
+        if (outputSeen && steadyBlocks == 0)
+            steadyFrom = allocationCount();
     }
+    if (steady != nullptr)
+        *steady = {steadyBlocks > 0 ? allocationCount() - steadyFrom : 0, steadyBlocks};
     return sink;
 }
 
@@ -111,11 +134,12 @@ CaseResult runCase(const CaseSettings& settings)
     engine->reset();
 
     long long allocations = 0;
+    SteadyAllocations steady;
     for (int run = 0; run < std::max(1, settings.repeats); ++run)
     {
         const long long allocationsBefore = allocationCount();
         const double start = threadCpuSeconds();
-        volatile float sink = stream(*engine, blocks);
+        volatile float sink = stream(*engine, blocks, &steady);
         const double seconds = threadCpuSeconds() - start;
         (void)sink;
         allocations = allocationCount() - allocationsBefore;
@@ -139,6 +163,7 @@ CaseResult runCase(const CaseSettings& settings)
     }
     result.allocationsPerFrame =
         result.census.frames > 0 ? double(allocations) / double(result.census.frames) : 0.0;
+    result.allocationsPerBlock = steady.blocks > 0 ? double(steady.allocations) / double(steady.blocks) : 0.0;
     return result;
 }
 

@@ -26,6 +26,9 @@ struct CaseResult
     FrameCensus census;
     TransformCount transforms; // per channel
     double allocationsPerFrame = 0.0;
+    // In the host blocks after the engine's first output in a run (the blocks before it make the
+    // level histograms that the reset before the run emptied).
+    double allocationsPerBlock = 0.0;
 
     double realTimeFactor() const { return engineSeconds > 0.0 ? audioSeconds / engineSeconds : 0.0; }
     double floorRatio() const { return floorSeconds > 0.0 ? engineSeconds / floorSeconds : 0.0; }

@@ -2,11 +2,15 @@
 
 #include "bench/BenchOptions.h"
 #include "bench/EngineCase.h"
+#include "bench/FormatChange.h"
 #include "bench/MemoryProbe.h"
+#include "bench/TemporaryFolder.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,11 +26,11 @@ double mebibytes(std::size_t bytes)
 
 void printCase(const MatrixPoint& point, const CaseResult& result)
 {
-    std::printf("%3d %7.0f %5.0f  %-7s  %6.1f %8.3f %9.1f %8.3f %7.2f %7lld/%-7lld %7.1f\n",
+    std::printf("%3d %7.0f %5.0f  %-7s  %6.1f %8.3f %9.1f %8.3f %7.2f %7lld/%-7lld %7.1f %7.2f\n",
                 point.numChannels, point.sampleRate, double(point.quality), materialName(point.material),
                 result.audioSeconds, result.engineSeconds, result.realTimeFactor(), result.floorSeconds,
                 result.floorRatio(), result.census.repairedFrames, result.census.frames,
-                result.allocationsPerFrame);
+                result.allocationsPerFrame, result.allocationsPerBlock);
     std::fflush(stdout);
 }
 
@@ -48,12 +52,49 @@ void printStreamMemory(const MatrixPoint& point, const StreamMemory& memory)
     std::printf("  memory %s over the stream\n", heapGrowth <= 64.0 * 1024.0 ? "does not grow" : "GROWS");
 }
 
+/** The sample rates of the points, each once, in their order. */
+std::vector<double> sampleRatesOf(const std::vector<MatrixPoint>& points)
+{
+    std::vector<double> rates;
+    for (const MatrixPoint& point : points)
+        if (std::find(rates.begin(), rates.end(), point.sampleRate) == rates.end())
+            rates.push_back(point.sampleRate);
+    return rates;
+}
+
+void printFormatChanges(const BenchOptions& options)
+{
+    constexpr int channels = 2;
+    std::printf("First format change of a new process (%d channels; fastest of %d fresh processes each):\n",
+                channels, options.repeats);
+    std::printf("%7s  %23s  %23s\n", "rate", "without wisdom", "with wisdom");
+    std::printf("%7s  %11s %11s  %11s %11s\n", "Hz", "cpu s", "wall s", "cpu s", "wall s");
+    for (double rate : sampleRatesOf(matrixPoints(options)))
+    {
+        const FormatChangeTimes times = timeFirstFormatChange(channels, rate, options.repeats);
+        std::printf("%7.0f  %11.4f %11.4f  %11.4f %11.4f\n", rate, times.cpuWithoutWisdom,
+                    times.wallWithoutWisdom, times.cpuWithWisdom, times.wallWithWisdom);
+        std::fflush(stdout);
+    }
+    std::printf("\n");
+}
+
 int run(const BenchOptions& options)
 {
-    std::printf("%3s %7s %5s  %-7s  %6s %8s %9s %8s %7s %15s %7s\n", "ch", "rate", "qual", "input", "audio",
-                "cpu s", "x realtime", "floor s", "floor x", "repaired/frames", "allocs/");
-    std::printf("%3s %7s %5s  %-7s  %6s %8s %9s %8s %7s %15s %7s\n", "", "Hz", "%", "", "s", "", "", "", "",
-                "", "frame");
+    // The run keeps its FFT measurements to itself: the user's cache is neither read, so the cases
+    // measure their plans as a first run would, nor written.
+    const TemporaryFolder cache;
+    if (setenv("XDG_CACHE_HOME", cache.path.c_str(), 1) != 0)
+        throw std::runtime_error("cannot set XDG_CACHE_HOME");
+
+    // First, while this process has planned nothing: its children should start as new processes do.
+    printFormatChanges(options);
+
+    std::printf("%3s %7s %5s  %-7s  %6s %8s %9s %8s %7s %15s %7s %7s\n", "ch", "rate", "qual", "input",
+                "audio", "cpu s", "x realtime", "floor s", "floor x", "repaired/frames", "allocs/",
+                "allocs/");
+    std::printf("%3s %7s %5s  %-7s  %6s %8s %9s %8s %7s %15s %7s %7s\n", "", "Hz", "%", "", "s", "", "", "",
+                "", "", "frame", "block");
     for (const MatrixPoint& point : matrixPoints(options))
     {
         CaseSettings settings;

@@ -27,18 +27,19 @@ target_link_libraries(Korvel PRIVATE korvel_product)
 # versions of the plug-in gave them, so hosts' saved automation still finds its parameters.
 target_compile_definitions(Korvel PUBLIC JUCE_VST3_CAN_REPLACE_VST2=0 JUCE_FORCE_USE_LEGACY_PARAM_IDS=1)
 
-# The module exports its VST3 entry points and nothing else, so its copy of JUCE never binds to
-# a host's own JUCE (or the other way round).
+# The module exports its VST3 entry points and nothing else, so its copies of JUCE and FFTW never
+# bind to a host's own (or the other way round). Nothing from a static archive is exported even
+# where the list below would let it through.
 set(korvel_exports "${CMAKE_CURRENT_BINARY_DIR}/KorvelExports.map")
 file(WRITE "${korvel_exports}"
     "{\n  global:\n    GetPluginFactory;\n    ModuleEntry;\n    ModuleExit;\n  local:\n    *;\n};\n")
-target_link_options(Korvel_VST3 PRIVATE "LINKER:--version-script=${korvel_exports}")
+target_link_options(Korvel_VST3 PRIVATE "LINKER:--version-script=${korvel_exports}" "LINKER:--exclude-libs,ALL")
 set_property(TARGET Korvel_VST3 APPEND PROPERTY LINK_DEPENDS "${korvel_exports}")
 
 # The bundle folder, Korvel.vst3 (the binary sits in Contents/<arch>-linux/ below it).
 set(KORVEL_VST3_BUNDLE "$<TARGET_FILE_DIR:Korvel_VST3>/../.." CACHE INTERNAL "Korvel.vst3, as a generator expression")
 
-# Everything under resources/bundle/ (presets, translations, help pages) goes into
+# Everything under resources/bundle/ (presets, translations, help pages, licence note) goes into
 # Contents/Resources of the bundle, refreshed whenever a file there changes.
 set(korvel_bundle_source "${PROJECT_SOURCE_DIR}/resources/bundle")
 set(korvel_bundle_resources "${KORVEL_VST3_BUNDLE}/Contents/Resources")
@@ -47,6 +48,31 @@ set(korvel_bundle_copy)
 if(EXISTS "${korvel_bundle_source}")
     set(korvel_bundle_copy COMMAND "${CMAKE_COMMAND}" -E copy_directory "${korvel_bundle_source}" "${korvel_bundle_resources}")
 endif()
+
+# The licences of what the module contains go into Contents/Resources/Licences beside the note
+# from resources/bundle/Licences: the copyright files of the Debian packages it is built from
+# (JUCE with the VST3 SDK, FFTW, the Roboto and Font Awesome fonts), taken at build time so they
+# match the versions built in, and the full licence texts those files refer to by a path that
+# only exists on Debian.
+set(korvel_licences
+    JUCE.txt /usr/share/doc/juce-modules-source/copyright
+    FFTW.txt /usr/share/doc/libfftw3-dev/copyright
+    Roboto.txt /usr/share/doc/fonts-roboto-unhinted/copyright
+    FontAwesome.txt /usr/share/doc/fonts-font-awesome/copyright
+    GPL-2.txt /usr/share/common-licenses/GPL-2
+    GPL-3.txt /usr/share/common-licenses/GPL-3
+    Apache-2.0.txt /usr/share/common-licenses/Apache-2.0)
+set(korvel_licence_copy COMMAND "${CMAKE_COMMAND}" -E make_directory "${korvel_bundle_resources}/Licences")
+set(korvel_licence_sources)
+while(korvel_licences)
+    list(POP_FRONT korvel_licences name source)
+    if(NOT EXISTS "${source}")
+        message(FATAL_ERROR "${source} is missing; run scripts/setup-deps")
+    endif()
+    list(APPEND korvel_licence_copy COMMAND "${CMAKE_COMMAND}" -E copy "${source}" "${korvel_bundle_resources}/Licences/${name}")
+    list(APPEND korvel_licence_sources "${source}")
+endwhile()
+
 # The list itself is a dependency, so a removed or renamed file refreshes the copy too (the file
 # is rewritten only when the list changes).
 set(korvel_bundle_list "${CMAKE_CURRENT_BINARY_DIR}/korvel_bundle_resources.txt")
@@ -56,8 +82,9 @@ add_custom_command(OUTPUT "${korvel_bundle_stamp}"
     COMMAND "${CMAKE_COMMAND}" -E rm -rf "${korvel_bundle_resources}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${korvel_bundle_resources}"
     ${korvel_bundle_copy}
+    ${korvel_licence_copy}
     COMMAND "${CMAKE_COMMAND}" -E touch "${korvel_bundle_stamp}"
-    DEPENDS ${korvel_bundle_files} "${korvel_bundle_list}"
+    DEPENDS ${korvel_bundle_files} "${korvel_bundle_list}" ${korvel_licence_sources}
     COMMENT "Copying the bundle resources into Korvel.vst3"
     VERBATIM)
 add_custom_target(korvel_bundle_resources DEPENDS "${korvel_bundle_stamp}")

@@ -1,8 +1,12 @@
 #include "editor/AboutDialog.h"
 
 #include "processor/KorvelConstants.h"
+#include "themes/EmbeddedRoboto.h"
 
 #include <KorvelBinaryData.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -10,6 +14,15 @@ const juce::Colour okButtonColour{0xffffda73};
 
 // The maker's ownership notice; a legal text, so it is not translated.
 const char* const legalNotice = "\xc2\xa9 2026 Vesk Digital\nAll rights reserved.";
+
+// The maker's face; where the system lacks it, the embedded Roboto in the same style, rather than
+// the framework's stand-in, which is never bold and misplaces the text vertically.
+juce::Font makerFont(float height, int style)
+{
+    const juce::String makerFace("Segoe UI");
+    const bool installed = juce::Font::findAllTypefaceNames().contains(makerFace);
+    return juce::Font(installed ? makerFace : juce::String(embedded_roboto::familyName), height, style);
+}
 
 void setUpLabel(juce::Label& label, const juce::String& name, const juce::String& text,
                 const juce::Font& font, juce::Justification justification)
@@ -39,12 +52,12 @@ AboutDialog::AboutDialog()
                juce::Font(14.0f, juce::Font::plain), juce::Justification::topLeft);
     addAndMakeVisible(legalNoticeLabel);
 
-    setUpLabel(veskLabel, "veskLabel", TRANS("Vesk Digital"), juce::Font("Segoe UI", 26.0f, juce::Font::bold),
+    setUpLabel(veskLabel, "veskLabel", TRANS("Vesk Digital"), makerFont(26.0f, juce::Font::bold),
                juce::Justification::bottomLeft);
     addAndMakeVisible(veskLabel);
 
     // Shares the maker label's component name.
-    setUpLabel(nameLabel, "veskLabel", TRANS("#NAME"), juce::Font("Segoe UI", 48.0f, juce::Font::plain),
+    setUpLabel(nameLabel, "veskLabel", TRANS("#NAME"), makerFont(48.0f, juce::Font::plain),
                juce::Justification::centredLeft);
     addAndMakeVisible(nameLabel);
 
@@ -81,7 +94,15 @@ void AboutDialog::resized()
     okButton.setBounds(288, 200, 94, 24);
     versionLabel.setBounds(16, 112, 368, 24);
     legalNoticeLabel.setBounds(16, 192, 256, 40);
-    veskLabel.setBounds(16, 32, 368, 32);
+    // The maker's name sits on the line y = 64; its label is as high and as wide as the text in
+    // the face the theme draws it in, so no descender is cut off.
+    const auto makerTextFont = steelTheme.withThemeTypeface(veskLabel.getFont());
+    const auto border = veskLabel.getBorderSize();
+    const int makerHeight = border.getTopAndBottom() + static_cast<int>(std::ceil(makerTextFont.getHeight()));
+    const int makerWidth =
+        border.getLeftAndRight() +
+        static_cast<int>(std::ceil(makerTextFont.getStringWidthFloat(veskLabel.getText())));
+    veskLabel.setBounds(16, 64 - makerHeight, std::min(368, makerWidth), makerHeight);
     nameLabel.setBounds(13, 64, 371, 48);
 }
 

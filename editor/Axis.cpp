@@ -76,6 +76,12 @@ void Axis::resized()
     prepareMarkers();
 }
 
+void Axis::lookAndFeelChanged()
+{
+    prepareMarkers();
+    repaint();
+}
+
 void Axis::prepareMarkers()
 {
     switch (mode)
@@ -109,9 +115,19 @@ double Axis::getMinimumSpacing(float textWidth) const
     return static_cast<double>(textHeight + textHeight) / getHeight();
 }
 
+juce::Font Axis::getTextFont() const
+{
+    return BaseTheme::withThemeTypeface(*this, font);
+}
+
 float Axis::getTextWidth(const juce::String& text) const
 {
-    return font.getStringWidthFloat(text);
+    return getTextFont().getStringWidthFloat(text);
+}
+
+bool Axis::isPainted() const
+{
+    return valueRange.end - valueRange.start > 0.0;
 }
 
 double Axis::getLocalStepSize(double value, double minimumSpacing,
@@ -269,77 +285,129 @@ void Axis::prepareCustomMarkers()
     }
 }
 
-void Axis::paint(juce::Graphics& g)
+Axis::PlacedMarker Axis::placeMarker(const Marker& marker, const juce::Font& textFont) const
 {
-    if (!(valueRange.end - valueRange.start > 0.0))
-        return;
-
     const auto width = static_cast<float>(getWidth());
     const auto height = static_cast<float>(getHeight());
     const auto inset = static_cast<float>(edgeInset);
-    g.setFont(font);
+    const float w = textFont.getStringWidthFloat(marker.text);
+    const float x = marker.position * (width - 2.0f * inset) + inset;
+    const float y = height - marker.position * (height - 2.0f * inset) - inset;
 
+    PlacedMarker placed;
+    placed.textWidth = w;
+    float left = 0.0f, top = 0.0f;
+    switch (placement)
+    {
+    case AxisPlacement::left:
+        placed.tick = {width, y, width - tickLength, y};
+        left = width - tickLength - w - labelGap;
+        top = y - textHeight / 2.0f;
+        break;
+    case AxisPlacement::top:
+        placed.tick = {x, height - tickLength, x, height};
+        left = x - w / 2.0f;
+        top = height - tickLength - std::trunc(textHeight);
+        break;
+    case AxisPlacement::right:
+        placed.tick = {0.0f, y, tickLength, y};
+        left = tickLength + labelGap;
+        top = y - textHeight / 2.0f;
+        break;
+    case AxisPlacement::bottom:
+        placed.tick = {x, 0.0f, x, tickLength};
+        left = x - w / 2.0f;
+        top = tickLength;
+        break;
+    }
+    placed.textBox = {static_cast<int>(left), static_cast<int>(top), static_cast<int>(w),
+                      static_cast<int>(textHeight)};
+    return placed;
+}
+
+juce::Point<int> Axis::titleBaselineStart() const
+{
+    const int w = getWidth(), h = getHeight();
+    switch (placement)
+    {
+    case AxisPlacement::left:
+        return {-(h / 2), static_cast<int>(textHeight)};
+    case AxisPlacement::top:
+        return {w / 2, static_cast<int>(textHeight * 1.6f)};
+    case AxisPlacement::right:
+        return {-(h / 2), static_cast<int>(static_cast<float>(w) - textHeight)};
+    case AxisPlacement::bottom:
+        break;
+    }
+    return {w / 2, static_cast<int>(static_cast<float>(h) - textHeight)};
+}
+
+std::vector<juce::Rectangle<float>> Axis::getTextBounds() const
+{
+    std::vector<juce::Rectangle<float>> bounds;
+    if (!isPainted())
+        return bounds;
+    const auto textFont = getTextFont();
     for (const auto& marker : markers)
     {
-        const float w = getTextWidth(marker.text);
-        const float x = marker.position * (width - 2.0f * inset) + inset;
-        const float y = height - marker.position * (height - 2.0f * inset) - inset;
+        const auto placed = placeMarker(marker, textFont);
+        // The glyphs run the text's full width from the box's left edge.
+        bounds.push_back(placed.textBox.toFloat().withWidth(placed.textWidth));
+    }
 
-        juce::Line<float> tick;
-        float left = 0.0f, top = 0.0f;
-        switch (placement)
-        {
-        case AxisPlacement::left:
-            tick = {width, y, width - tickLength, y};
-            left = width - tickLength - w - labelGap;
-            top = y - textHeight / 2.0f;
-            break;
-        case AxisPlacement::top:
-            tick = {x, height - tickLength, x, height};
-            left = x - w / 2.0f;
-            top = height - tickLength - std::trunc(textHeight);
-            break;
-        case AxisPlacement::right:
-            tick = {0.0f, y, tickLength, y};
-            left = tickLength + labelGap;
-            top = y - textHeight / 2.0f;
-            break;
-        case AxisPlacement::bottom:
-            tick = {x, 0.0f, x, tickLength};
-            left = x - w / 2.0f;
-            top = tickLength;
-            break;
-        }
+    if (labelText.isNotEmpty())
+    {
+        const float length = textFont.getStringWidthFloat(labelText);
+        const auto start = titleBaselineStart().toFloat();
+        const float baseline = start.y;
+        if (isHorizontal())
+            bounds.emplace_back(start.x - length / 2.0f, baseline - textFont.getAscent(), length,
+                                textFont.getHeight());
+        else // drawn turned a quarter back: along the axis upwards, the ascent facing left
+            bounds.emplace_back(baseline - textFont.getAscent(), -start.x - length / 2.0f,
+                                textFont.getHeight(), length);
+    }
+    return bounds;
+}
+
+int Axis::getRequiredThickness() const
+{
+    const auto textFont = getTextFont();
+    float widestMarker = 0.0f;
+    for (const auto& marker : markers)
+        widestMarker = std::max(widestMarker, textFont.getStringWidthFloat(marker.text));
+
+    // From the outer edge: the title's baseline (textHeight in, 1.6 textHeight on a top axis) and
+    // the side of its line that faces the markers; from the inner edge: the tick, the gap and the
+    // marker texts. Each part is rounded up on its own, since texts are drawn at whole pixels.
+    const float baseline = std::trunc(placement == AxisPlacement::top ? textHeight * 1.6f : textHeight);
+    const float titleFacingMarkers = placement == AxisPlacement::left || placement == AxisPlacement::top
+                                         ? textFont.getDescent()
+                                         : textFont.getAscent();
+    const float markerDepth = isHorizontal() ? std::trunc(textHeight) : widestMarker + labelGap;
+    return static_cast<int>(std::ceil(baseline + titleFacingMarkers) + std::ceil(markerDepth + tickLength));
+}
+
+void Axis::paint(juce::Graphics& g)
+{
+    if (!isPainted())
+        return;
+
+    const auto textFont = getTextFont();
+    g.setFont(textFont);
+    for (const auto& marker : markers)
+    {
+        const auto placed = placeMarker(marker, textFont);
         g.setColour(findColour(lineColourId));
-        g.drawLine(tick, 0.5f);
+        g.drawLine(placed.tick, 0.5f);
         g.setColour(findColour(textColourId));
-        g.drawText(marker.text, static_cast<int>(left), static_cast<int>(top), static_cast<int>(w),
-                   static_cast<int>(textHeight), juce::Justification::centredLeft, false);
+        g.drawText(marker.text, placed.textBox, juce::Justification::centredLeft, false);
     }
 
     g.setColour(findColour(textColourId));
     juce::Graphics::ScopedSaveState state(g);
-    const int w = getWidth(), h = getHeight();
-    const auto quarterTurnBack = juce::AffineTransform::rotation(-juce::MathConstants<float>::halfPi);
-    switch (placement)
-    {
-    case AxisPlacement::left:
-        g.addTransform(quarterTurnBack);
-        g.drawSingleLineText(labelText, -(h / 2), static_cast<int>(textHeight),
-                             juce::Justification::horizontallyCentred);
-        break;
-    case AxisPlacement::top:
-        g.drawSingleLineText(labelText, w / 2, static_cast<int>(textHeight * 1.6f),
-                             juce::Justification::horizontallyCentred);
-        break;
-    case AxisPlacement::right:
-        g.addTransform(quarterTurnBack);
-        g.drawSingleLineText(labelText, -(h / 2), static_cast<int>(width - textHeight),
-                             juce::Justification::horizontallyCentred);
-        break;
-    case AxisPlacement::bottom:
-        g.drawSingleLineText(labelText, w / 2, static_cast<int>(height - textHeight),
-                             juce::Justification::horizontallyCentred);
-        break;
-    }
+    if (!isHorizontal())
+        g.addTransform(juce::AffineTransform::rotation(-juce::MathConstants<float>::halfPi));
+    const auto start = titleBaselineStart();
+    g.drawSingleLineText(labelText, start.x, start.y, juce::Justification::horizontallyCentred);
 }

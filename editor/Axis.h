@@ -74,10 +74,35 @@ public:
     double getLocalStepSize(double value, double minimumSpacing,
                             const vesk::types::Range<double>& mappedRange);
 
+    // Where paint puts its texts, in this axis's coordinates: one box per marker text (as wide
+    // as the text, textHeight high), then the title's box (its width along the axis, the font's
+    // ascent and descent across it). Empty when the axis paints nothing.
+    std::vector<juce::Rectangle<float>> getTextBounds() const;
+
+    // The width of a vertical axis (the height of a horizontal one) that holds the ticks, the
+    // marker texts and the title without any two of them touching, measured in the font the
+    // axis draws with.
+    int getRequiredThickness() const;
+
     void paint(juce::Graphics& g) override;
     void resized() override;
+    // Text widths differ between themes, so the markers are made again.
+    void lookAndFeelChanged() override;
 
 private:
+    struct PlacedMarker
+    {
+        juce::Line<float> tick;
+        juce::Rectangle<int> textBox; // where the text is drawn, left-aligned
+        float textWidth = 0.0f;
+    };
+    PlacedMarker placeMarker(const Marker& marker, const juce::Font& textFont) const;
+    // Baseline start of the title, in the coordinates it is drawn in (turned a quarter back on
+    // vertical axes).
+    juce::Point<int> titleBaselineStart() const;
+    // The marker and title font as this axis's look-and-feel draws it.
+    juce::Font getTextFont() const;
+
     void prepareMarkers();
     void prepareAutomaticMarkers();
     void prepareDecibelMarkers();
@@ -87,6 +112,7 @@ private:
     // Normalised distance that neighbouring markers keep, for a text of that width.
     double getMinimumSpacing(float textWidth) const;
     float getTextWidth(const juce::String& text) const;
+    bool isPainted() const;
 
     AxisMode mode = AxisMode::automatic;
     AxisPlacement placement = AxisPlacement::left;

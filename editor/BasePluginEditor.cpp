@@ -35,12 +35,6 @@ BasePluginEditor::~BasePluginEditor()
     // Released before either theme goes, so no component is left pointing at a dead theme.
     setLookAndFeel(nullptr);
     presetMenu.setLookAndFeel(nullptr);
-    const auto* processDefault = &juce::LookAndFeel::getDefaultLookAndFeel();
-    if (processDefault == &darkTheme || processDefault == &steelTheme)
-    {
-        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
-        juce::Typeface::clearTypefaceCache();
-    }
 #if JUCE_MAC
     if (openGLContext.isAttached())
         openGLContext.detach();
@@ -56,12 +50,9 @@ void BasePluginEditor::setTheme(ThemeId id)
 {
     currentTheme = id == brushedSteel ? static_cast<BaseTheme*>(&steelTheme) : &darkTheme;
     setLookAndFeel(currentTheme);
+    // The theme's faces reach the components through the fonts the theme hands out; the process's
+    // default look-and-feel belongs to the host and every other plug-in window, so it is left alone.
     presetMenu.setLookAndFeel(currentTheme);
-    // The framework resolves the typeface of every default font through the process's default
-    // look-and-feel alone, so the theme's text face (Roboto in the dark theme) shows only once the
-    // theme is that default; fonts resolved under the previous one are dropped.
-    juce::LookAndFeel::setDefaultLookAndFeel(currentTheme);
-    juce::Typeface::clearTypefaceCache();
     themeId = id;
     if (auto* settings = getSettingsFile())
         settings->setValue(themeIdKey, static_cast<int>(id));

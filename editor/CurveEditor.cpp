@@ -244,7 +244,7 @@ void CurveEditor::paintHandles(juce::Graphics& g) const
         if (handle.label.isNotEmpty())
         {
             g.setColour(findColour(handleTextColourId));
-            g.setFont(g.getCurrentFont().withHeight(handle.size));
+            g.setFont(BaseTheme::withThemeTypeface(*this, juce::Font(handle.size)));
             g.drawText(handle.label,
                        juce::Rectangle<float>(cx - handle.size / 2.0f, cy - handle.size / 2.0f, handle.size,
                                               handle.size),

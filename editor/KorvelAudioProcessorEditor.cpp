@@ -2,6 +2,8 @@
 
 #include "engine/Types/Range.h"
 
+#include <algorithm>
+
 const char* const KorvelAudioProcessorEditor::lastWidthKey = "Korvel-LastWindowWidth";
 const char* const KorvelAudioProcessorEditor::lastHeightKey = "Korvel-LastWindowHeight";
 
@@ -58,6 +60,10 @@ KorvelAudioProcessorEditor::KorvelAudioProcessorEditor(BasePlugInProcessor* proc
     : BasePluginEditor(processorToEdit)
 {
     createControls();
+    // The controls were made before they joined the window, under the process's default
+    // look-and-feel, and a slider's text box copies its colours when it is made: give them the
+    // theme now.
+    sendLookAndFeelChange();
 
     setSize(defaultWidth, defaultHeight);
     constrainer.setMinimumSize(defaultWidth, defaultHeight);
@@ -272,7 +278,7 @@ void KorvelAudioProcessorEditor::resized()
     inputGainLabel->setBounds(8, 256, 88, 32);
     linkToggle->setBounds(32, 184, 248, 20);
     histogramLabel->setBounds(344, 56, 360, 24);
-    verticalAxis->setBounds(304, 64, 40, h - 88);
+    placeDensityAxis();
     histogramCurveEditor->setBounds(344, 80, w - 368, h - 120);
     detectButton->setBounds(32, 212, 104, 24);
     outputGainSlider->setBounds(104, 288, 88, 72);
@@ -280,4 +286,22 @@ void KorvelAudioProcessorEditor::resized()
     qualitySlider->setBounds(200, 288, 88, 72);
     qualityLabel->setBounds(200, 256, 88, 32);
     resizer->setBounds(w - 16, h - 16, 16, 16);
+}
+
+void KorvelAudioProcessorEditor::placeDensityAxis()
+{
+    constexpr int displayLeft = 344, standardWidth = 40;
+    // Its markers depend on its height alone, so the width it needs is known once it has that.
+    verticalAxis->setBounds(displayLeft - standardWidth, 64, standardWidth, getHeight() - 88);
+    const int width = std::max(standardWidth, verticalAxis->getRequiredThickness());
+    verticalAxis->setBounds(displayLeft - width, 64, width, getHeight() - 88);
+}
+
+void KorvelAudioProcessorEditor::lookAndFeelChanged()
+{
+    BasePluginEditor::lookAndFeelChanged();
+    if (verticalAxis == nullptr)
+        return;
+    placeDensityAxis();
+    showHistogramCurves();
 }

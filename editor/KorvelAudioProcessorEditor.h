@@ -29,6 +29,13 @@ class KorvelAudioProcessorEditor : public BasePluginEditor,
                                    public juce::Button::Listener
 {
 public:
+    // Colours of the histogram curves, filled by every theme.
+    enum ColourIds
+    {
+        inputCurveColourId = BaseTheme::inputCurveColourId,
+        outputCurveColourId = BaseTheme::outputCurveColourId
+    };
+
     static constexpr int defaultWidth = 800;
     static constexpr int defaultHeight = 372;
     static constexpr int timerIntervalMs = 40;
@@ -41,6 +48,8 @@ public:
 
     void paint(juce::Graphics& g) override;
     void resized() override;
+    // A new theme brings its own curve colours and text widths.
+    void lookAndFeelChanged() override;
     void setControlHighlight(ParameterControlHighlightInfo info) override;
 
     // Rebinds every slider to its engine parameter, sets the link toggle and the handles from the
@@ -75,11 +84,19 @@ private:
     void placeHandle(int handleId, const juce::Slider& slider);
     // Redraws both curves from the engine's histograms when they hold data.
     void updateHistogramCurves(int numInputChannels);
+    // Sets both curves from the levels last read, in the current theme's colours.
+    void showHistogramCurves();
+    // The density axis grows leftwards from the display when its texts need more than the
+    // standard width.
+    void placeDensityAxis();
     juce::Component* controlForParameter(int id, int& colourId) const;
     juce::PropertiesFile* settings() const { return getSettingsFile(); }
 
     vesk::audio::Korvelper* engine = nullptr;
     std::atomic<bool> parametersDirty{false};
+    // The histograms last shown, as display levels.
+    juce::Array<float> inputLevels;
+    juce::Array<float> outputLevels;
     std::unique_ptr<juce::ResizableCornerComponent> resizer;
     juce::ComponentBoundsConstrainer constrainer;
 

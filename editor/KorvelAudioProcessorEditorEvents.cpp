@@ -12,8 +12,6 @@ namespace
 {
 using vesk::audio::Korvelper;
 
-const juce::Colour inputCurveColour(0x40ffffff);
-const juce::Colour outputCurveColour(0xffeeac18);
 constexpr float curveThickness = 1.5f;
 // Histogram bins at or below this share sit on the bottom of the display, five decades down.
 constexpr float lowestShownDensity = 1.0e-5f;
@@ -251,8 +249,6 @@ void KorvelAudioProcessorEditor::updateHistogramCurves(int numInputChannels)
     const int n = std::min(input.numSamples, output.numSamples);
     const float* in = input.getReadChannelPtr(0);
     const float* out = output.getReadChannelPtr(0);
-    juce::Array<float> inputLevels;
-    juce::Array<float> outputLevels;
     inputLevels.resize(n);
     outputLevels.resize(n);
     for (int i = 0; i < n; ++i)
@@ -260,9 +256,17 @@ void KorvelAudioProcessorEditor::updateHistogramCurves(int numInputChannels)
         inputLevels.set(i, displayLevel(in[i]));
         outputLevels.set(i, displayLevel(out[i]));
     }
-    histogramCurveEditor->setCurve(
-        inputCurveId, Curve(inputLevels, inputCurveColour, juce::Colours::transparentBlack, curveThickness));
-    histogramCurveEditor->setCurve(outputCurveId, Curve(outputLevels, outputCurveColour,
+    showHistogramCurves();
+}
+
+void KorvelAudioProcessorEditor::showHistogramCurves()
+{
+    if (inputLevels.isEmpty())
+        return;
+    // The output curve is painted over the input curve (ascending ids).
+    histogramCurveEditor->setCurve(inputCurveId, Curve(inputLevels, findColour(inputCurveColourId),
+                                                       juce::Colours::transparentBlack, curveThickness));
+    histogramCurveEditor->setCurve(outputCurveId, Curve(outputLevels, findColour(outputCurveColourId),
                                                         juce::Colours::transparentBlack, curveThickness));
     histogramCurveEditor->repaint();
 }

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <list>
 #include <memory>
 #include <vector>
@@ -143,7 +144,7 @@ public:
     // nothing at all.
     //
     // Threads: the host's state calls come on its user-interface thread, undo, redo and A/B on the
-    // message thread, addUndoState also on the audio thread (program changes). The snapshot lists,
+    // message thread, addUndoState also from a program change. The snapshot lists,
     // the preset list, the current program and the preset name are guarded by settingsLock; the
     // listeners are always called after it is released.
     void getParameterSettings(juce::OutputStream& stream);
@@ -174,6 +175,9 @@ public:
     using PresetData = ::PresetData;
     int getNumPrograms() override;
     int getCurrentProgram() override;
+    // Any thread. The preset is loaded, and the host told its values, on the message thread: at
+    // once from there; a caller on another thread waits until it is done, except the audio thread,
+    // whose request the message thread loads later (the last one wins).
     void setCurrentProgram(int index) override;
     const juce::String getProgramName(int index) override;
     // Program names are preset file names; renaming changes nothing.
@@ -274,16 +278,28 @@ private:
     // Formats last handed to the engine.
     vesk::audio::AudioFormat engineInputFormat;
     vesk::audio::AudioFormat engineOutputFormat;
-    // The host block as the engine gets it, and the delayed block going back; kept between blocks
-    // so that a steady block size allocates nothing here.
+    // The host block as the engine gets it, and the delayed block going back; made in
+    // prepareToPlay for the host's largest block and reshaped within that room for every block.
     vesk::audio::Signal32 hostInput;
     vesk::audio::Signal32 hostOutput;
 
-    // Resends every public parameter's value to the host from the message thread. The
-    // framework's client drops the notifications of a preset loaded from inside its own
-    // parameter callback (a program change arriving with an audio block), which would leave the
-    // host showing the old values. Declared last: it goes first, before what it reads.
-    std::unique_ptr<MessageThreadRelay> hostValueRelay;
+    // Loads program index (undo state, preset, listeners) on the calling thread; setCurrentProgram
+    // brings it to the message thread first.
+    void selectProgram(int index);
+    // What the message thread needs to select a program for a caller that waits for it.
+    struct ProgramSelection
+    {
+        BasePlugInProcessor* processor;
+        int index;
+        static void* run(void* selection);
+    };
+
+    // A program the audio thread asked for, loaded by programRelay on the message thread; a host
+    // state restore drops it.
+    static constexpr int noProgramRequested = std::numeric_limits<int>::min();
+    std::atomic<int> requestedProgram{noProgramRequested};
+    // Declared last: it goes first, before what it reads.
+    std::unique_ptr<MessageThreadRelay> programRelay;
 
     JUCE_DECLARE_NON_COPYABLE(BasePlugInProcessor)
 };

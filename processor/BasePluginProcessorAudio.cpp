@@ -1,6 +1,7 @@
 // The audio side of BasePlugInProcessor: preparing the engine for the host's rate and speakers,
 // running host blocks through it with its latency compensated, and the bus layouts on offer.
 
+#include "processor/AudioThreadMark.h"
 #include "processor/BasePluginProcessor.h"
 
 #include "processor/NoThrow.h"
@@ -27,15 +28,6 @@ void copyFinite(const float* __restrict source, float* __restrict destination, i
         const float sample = source[k];
         destination[k] = std::isfinite(sample) ? sample : 0.0f;
     }
-}
-
-// Gives the block that shape, allocating only when it had another.
-void reshape(vesk::audio::Signal32& block, int numChannels, int numSamples)
-{
-    numChannels = std::max(0, numChannels);
-    numSamples = std::max(0, numSamples);
-    if (block.numChannels != numChannels || block.numSamples != numSamples || block.data == nullptr)
-        block = vesk::audio::Signal32(numChannels, numSamples);
 }
 
 // Copies the result into the host's channels; channels or samples the result lacks become silence.
@@ -130,6 +122,7 @@ bool BasePlugInProcessor::updateLatencyFromEngine()
 
 void BasePlugInProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock)
 {
+    AudioThreadMark::unmarkCurrentThread();
     callWithoutThrowing(
         [&]
         {
@@ -152,21 +145,30 @@ void BasePlugInProcessor::prepareToPlay(double sampleRate, int maximumExpectedSa
             updateLatencyFromEngine();
             primeOutputQueue();
 
-            // Blocks up to the host's size are allocated here rather than on the audio thread.
-            reshape(hostInput, getTotalNumInputChannels(), maximumExpectedSamplesPerBlock);
-            reshape(hostOutput, getTotalNumOutputChannels(), maximumExpectedSamplesPerBlock);
+            // Room for blocks up to the host's size is made here rather than on the audio thread:
+            // the queue's for the latency and a few blocks beyond it, the blocks' for one block.
+            outputQueue.reserve(
+                getTotalNumOutputChannels(),
+                2 * (std::max(latencySamples, 0) + std::max(maximumExpectedSamplesPerBlock, 0)));
+            hostInput.reshape(getTotalNumInputChannels(), maximumExpectedSamplesPerBlock);
+            hostOutput.reshape(getTotalNumOutputChannels(), maximumExpectedSamplesPerBlock);
         });
 }
 
-void BasePlugInProcessor::releaseResources() {}
+void BasePlugInProcessor::releaseResources()
+{
+    AudioThreadMark::unmarkCurrentThread();
+}
 
 void BasePlugInProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    AudioThreadMark::markCurrentThread();
     internalProcess(buffer, false);
 }
 
 void BasePlugInProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    AudioThreadMark::markCurrentThread();
     internalProcess(buffer, true);
 }
 
@@ -189,8 +191,8 @@ void BasePlugInProcessor::internalProcess(juce::AudioBuffer<float>& buffer, bool
         if (updateLatencyFromEngine())
             primeOutputQueue();
 
-        // The engine may keep a share of its input; writing goes through copy-on-write then.
-        reshape(hostInput, numInputs, n);
+        // Reuses the storage of the last block when the engine kept no copy of it.
+        hostInput.reshape(numInputs, n);
         for (int c = 0; c < numInputs; ++c)
             copyFinite(buffer.getReadPointer(c), hostInput.getWriteChannelPtr(c), n);
 
@@ -219,7 +221,7 @@ void BasePlugInProcessor::internalProcess(juce::AudioBuffer<float>& buffer, bool
             writeResult(vesk::audio::Signal32(), buffer, numOutputs);
             return;
         }
-        reshape(hostOutput, numOutputs, n);
+        hostOutput.reshape(numOutputs, n);
         outputQueue.get(hostOutput);
         writeResult(hostOutput, buffer, numOutputs);
     }

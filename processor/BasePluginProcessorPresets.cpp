@@ -1,5 +1,6 @@
 // Presets and programs of BasePlugInProcessor.
 
+#include "processor/AudioThreadMark.h"
 #include "processor/BasePluginProcessor.h"
 #include "processor/NoThrow.h"
 #include "processor/PlugInFolders.h"
@@ -16,18 +17,13 @@ void BasePlugInProcessor::initializePresetHandling()
 void BasePlugInProcessor::initializePresetHandling(const juce::File& factoryFolder,
                                                    const juce::File& userFolder)
 {
-    if (hostValueRelay == nullptr)
-        hostValueRelay = std::make_unique<MessageThreadRelay>(
+    if (programRelay == nullptr)
+        programRelay = std::make_unique<MessageThreadRelay>(
             [this]
             {
-                callWithoutThrowing(
-                    [this]
-                    {
-                        for (int index = 0; index < parameterDescriptions.size(); ++index)
-                            sendParamChangeMessageToListeners(
-                                index,
-                                parameterDescriptions.getUnchecked(index)->getNormalizedParameterValue());
-                    });
+                const int index = requestedProgram.exchange(noProgramRequested);
+                if (index != noProgramRequested)
+                    selectProgram(index);
             });
     factoryPresetFolder = factoryFolder;
     userPresetFolder = userFolder;
@@ -88,6 +84,45 @@ void BasePlugInProcessor::setCurrentProgram(int index)
         {
             if (juce::Time::getMillisecondCounter() - stateRestoreTime.load() < 200)
                 return;
+            // The framework's client passes value changes on to the host only from the message
+            // thread; from any other thread it parks them for the next audio block, which the host
+            // hands back to the plug-in later, perhaps after newer values of its own. So the preset
+            // is loaded, and its values told, on the message thread in one step.
+            auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+            if (messageManager == nullptr || messageManager->isThisTheMessageThread())
+            {
+                selectProgram(index);
+            }
+            else if (AudioThreadMark::isCurrentThreadMarked())
+            {
+                // The audio thread may not wait, read files or allocate: the message thread
+                // loads the last program asked for.
+                requestedProgram = index;
+                if (programRelay != nullptr)
+                    programRelay->trigger();
+            }
+            else
+            {
+                // The host's user-interface thread, which on some systems is not the framework's
+                // message thread: the host sees the preset's values once this call returns.
+                ProgramSelection selection{this, index};
+                messageManager->callFunctionOnMessageThread(&ProgramSelection::run, &selection);
+            }
+        });
+}
+
+void* BasePlugInProcessor::ProgramSelection::run(void* selection)
+{
+    auto* self = static_cast<ProgramSelection*>(selection);
+    self->processor->selectProgram(self->index);
+    return nullptr;
+}
+
+void BasePlugInProcessor::selectProgram(int index)
+{
+    callWithoutThrowing(
+        [&]
+        {
             addUndoState();
             juce::String path;
             {
@@ -155,8 +190,6 @@ bool BasePlugInProcessor::importFromPresetFile(const juce::File& file)
                 if (listed[static_cast<size_t>(index)] || now != before[static_cast<size_t>(index)])
                     sendParamChangeMessageToListeners(index, description->getNormalizedParameterValue());
             }
-            if (hostValueRelay != nullptr && !juce::MessageManager::existsAndIsCurrentThread())
-                hostValueRelay->trigger();
             callListeners(-1);
             return true;
         });

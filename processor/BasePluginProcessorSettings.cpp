@@ -4,6 +4,7 @@
 #include "processor/LanguageResources.h"
 #include "processor/NoThrow.h"
 #include "processor/PlugInFolders.h"
+#include "processor/SettingsFile.h"
 #include "processor/SettingsFilePlace.h"
 
 juce::PropertiesFile* BasePlugInProcessor::createPropertiesFile()
@@ -14,8 +15,9 @@ juce::PropertiesFile* BasePlugInProcessor::createPropertiesFile()
         juce::File::getSpecialLocation(juce::File::currentExecutableFile).getParentDirectory();
     const auto candidates =
         SettingsFilePlace::candidatesFor(options, executableFolder, PlugInFolders::userLibraryFolder());
-    return new juce::PropertiesFile(
-        SettingsFilePlace::choose(candidates, applicationName, SettingsFilePlace::canWriteTo), options);
+    return SettingsFile::open(
+               SettingsFilePlace::choose(candidates, applicationName, SettingsFilePlace::canWriteTo), options)
+        .release();
 }
 
 void BasePlugInProcessor::initializeLocalization()

@@ -77,6 +77,8 @@ void BasePlugInProcessor::getCurrentProgramStateInformation(juce::MemoryBlock& d
 
 void BasePlugInProcessor::setCurrentProgramStateInformation(const void* data, int sizeInBytes)
 {
+    // The restored state supersedes a program the audio thread asked for before it.
+    requestedProgram = noProgramRequested;
     if (data != nullptr && sizeInBytes > 0)
     {
         juce::MemoryInputStream stream(data, static_cast<size_t>(sizeInBytes), false);

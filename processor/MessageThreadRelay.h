@@ -5,8 +5,9 @@
 #include <functional>
 
 // Runs a fixed action later on the message thread. Triggering is safe from any thread, the audio
-// thread included (no allocation, no lock); triggers before the action runs collapse into one.
-// A pending action is cancelled when the relay is destroyed.
+// thread included: it sets a flag and, unless the action is already pending, posts one message made
+// in advance (the framework's queue holds its lock only to append it). Triggers before the action
+// runs collapse into one. A pending action is cancelled when the relay is destroyed.
 class MessageThreadRelay : private juce::AsyncUpdater
 {
 public:

@@ -1,5 +1,7 @@
 #include "processor/PresetFile.h"
 
+#include "processor/XmlParseGuard.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -15,35 +17,6 @@ const char* const rootTag = "Preset";
 const char* const settingsTag = "ParameterSettings";
 const char* const parameterTag = "Parameter";
 const char* const customDataTag = "CustomData";
-
-// JUCE's XML parser recurses once per nesting level and loops forever on a processing
-// instruction followed by text inside an element, so documents that could do either never
-// reach it. Every element starts with a '<' that is not followed by '/', so counting those
-// bounds the nesting depth whatever the parser makes of malformed markup. Presets hold about
-// ten elements and a processing instruction only in their prolog, so nothing real is refused.
-bool isSafeToParse(const juce::String& document, int maximumElements)
-{
-    const auto utf8 = document.toUTF8();
-    const std::string_view text(utf8.getAddress());
-    if (text.find("<!DOCTYPE") != std::string_view::npos)
-        return false;
-
-    int elements = 0;
-    bool insideFirstElement = false;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] != '<')
-            continue;
-        const char next = i + 1 < text.size() ? text[i + 1] : 0;
-        if (next == '?' && insideFirstElement)
-            return false;
-        if (next != '?' && next != '!')
-            insideFirstElement = true;
-        if (next != '/' && ++elements > maximumElements)
-            return false;
-    }
-    return true;
-}
 
 const juce::XmlElement* findChildIgnoringCase(const juce::XmlElement& parent, const char* tag)
 {
@@ -117,7 +90,7 @@ juce::String formatValue(float value)
 
 std::optional<Content> parse(const juce::String& document, const std::function<bool(int id)>& isKnownId)
 {
-    if (!isSafeToParse(document, maximumElements))
+    if (!XmlParseGuard::isSafeToParse(document, maximumElements))
         return std::nullopt;
     const auto root = juce::XmlDocument::parse(document);
     if (root == nullptr)

@@ -1,6 +1,6 @@
 #include "themes/DarkTheme.h"
 
-#include "RobotoTypeface.h"
+#include "themes/EmbeddedRoboto.h"
 
 DarkTheme::DarkTheme()
 {
@@ -62,6 +62,8 @@ DarkTheme::DarkTheme()
     setColour(curveGridColourId, white.withBrightness(0.3f));
     setColour(curveOutlineColourId, white.withBrightness(0.3f));
     setColour(curveHandleTextColourId, white);
+    setColour(inputCurveColourId, juce::Colour(0x40ffffff));
+    setColour(outputCurveColourId, highlight);
     setColour(juce::ScrollBar::backgroundColourId, white.withAlpha(0.15f));
     setColour(juce::ScrollBar::thumbColourId, juce::Colour(0xffc3c6cc));
 
@@ -73,7 +75,7 @@ DarkTheme::DarkTheme()
     headerTag.lineTo(0.0f, 0.0f);
     headerTag.closeSubPath();
 
-    titleFont = juce::Font(24.0f, juce::Font::bold);
+    titleFont = withThemeTypeface(juce::Font(24.0f, juce::Font::bold));
 }
 
 DarkTheme::~DarkTheme() = default;
@@ -81,18 +83,10 @@ DarkTheme::~DarkTheme() = default;
 juce::Typeface::Ptr DarkTheme::getTypefaceForFont(const juce::Font& font)
 {
     if (font.getTypefaceName() == juce::Font::getDefaultSansSerifFontName())
-    {
-        auto roboto =
-            font.isBold()
-                ? juce::Typeface::createSystemTypefaceFor(RobotoTypeface::RobotoBold_ttf,
-                                                          (size_t)RobotoTypeface::RobotoBold_ttfSize)
-                : juce::Typeface::createSystemTypefaceFor(RobotoTypeface::RobotoRegular_ttf,
-                                                          (size_t)RobotoTypeface::RobotoRegular_ttfSize);
         // Should the embedded data ever fail to load, text falls back to the system's font.
-        if (roboto != nullptr)
+        if (auto roboto = embedded_roboto::makeTypeface(font.isBold()))
             return roboto;
-    }
-    return juce::LookAndFeel::getTypefaceForFont(font);
+    return BaseTheme::getTypefaceForFont(font);
 }
 
 juce::ColourGradient DarkTheme::createControlGradient(juce::Colour base, int top, int bottom)

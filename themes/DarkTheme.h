@@ -7,9 +7,8 @@
 // with one vertical gradient whose strength follows the face's height (createControlGradient);
 // keyboard focus raises their saturation and hover and press shift their contrast a little.
 //
-// Text in the default sans-serif font is drawn in the embedded Roboto through getTypefaceForFont.
-// The framework asks the default look-and-feel for typefaces, so that only takes effect while
-// this theme is the default one.
+// Text in the default sans-serif font is drawn in the embedded Roboto: getTypefaceForFont gives it,
+// and the fonts the theme hands out carry it (see BaseTheme::withThemeTypeface).
 //
 // Message thread only.
 class DarkTheme : public BaseTheme

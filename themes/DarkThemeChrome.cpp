@@ -106,7 +106,7 @@ void DarkTheme::drawProgressBar(juce::Graphics& g, juce::ProgressBar& progressBa
     if (textToShow.isNotEmpty())
     {
         g.setColour(juce::Colour::contrasting(background, foreground));
-        g.setFont(juce::Font((float)height * 0.6f));
+        g.setFont(withThemeTypeface(juce::Font((float)height * 0.6f)));
         g.drawText(textToShow, 0, 0, width, height, juce::Justification::centred, false);
     }
 }
@@ -118,7 +118,7 @@ void DarkTheme::drawPopupMenuBackground(juce::Graphics& g, int, int)
 
 juce::Font DarkTheme::getPopupMenuFont()
 {
-    return juce::Font("Lucida Grande", 15.0f, juce::Font::plain);
+    return withThemeTypeface(juce::Font("Lucida Grande", 15.0f, juce::Font::plain));
 }
 
 void DarkTheme::drawMenuBarBackground(juce::Graphics& g, int, int, bool, juce::MenuBarComponent&)
@@ -223,7 +223,7 @@ void DarkTheme::drawDocumentWindowTitleBar(juce::DocumentWindow& window, juce::G
     const bool active = window.isActiveWindow();
     g.fillAll(window.getBackgroundColour());
 
-    const juce::Font font((float)h * 0.6f, juce::Font::plain);
+    const auto font = withThemeTypeface(juce::Font((float)h * 0.6f, juce::Font::plain));
     int textW = font.getStringWidth(window.getName());
 
     // An icon of no height cannot be scaled to the text; it is left out.
@@ -298,7 +298,7 @@ void DarkTheme::drawTableHeaderColumn(juce::Graphics& g, juce::TableHeaderCompon
     }
 
     g.setColour(isMouseDown ? juce::Colours::black : juce::Colours::white);
-    g.setFont(juce::Font((float)height * 0.5f, juce::Font::plain));
+    g.setFont(withThemeTypeface(juce::Font((float)height * 0.5f, juce::Font::plain)));
     g.drawFittedText(columnName, area, juce::Justification::centredLeft, 1);
 }
 

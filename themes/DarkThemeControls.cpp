@@ -88,7 +88,7 @@ void DarkTheme::drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, 
                 button.getToggleState(), button.isEnabled(), isMouseOverButton, isButtonDown);
 
     g.setColour(button.findColour(juce::ToggleButton::textColourId));
-    g.setFont(juce::Font(fontSize));
+    g.setFont(withThemeTypeface(juce::Font(fontSize)));
     if (!button.isEnabled())
         g.setOpacity(0.5f);
 
@@ -264,7 +264,7 @@ void DarkTheme::drawGroupComponentOutline(juce::Graphics& g, int width, int heig
                                           const juce::Justification&, juce::GroupComponent& group)
 {
     // The title always sits in a tab at the top left, whatever justification is asked for.
-    const juce::Font font(fontHeight, juce::Font::bold);
+    const auto font = withThemeTypeface(juce::Font(fontHeight, juce::Font::bold));
     const float textHeight = font.getHeight();
     const float textWidth = font.getStringWidthFloat(text);
 

@@ -1,5 +1,6 @@
 #include "themes/IconButton.h"
 
+#include "themes/BaseTheme.h"
 #include "themes/FontAwesome.h"
 
 namespace
@@ -114,10 +115,11 @@ void IconButton::paintButton(juce::Graphics& g, bool isMouseOverButton, bool isB
     if ((buttonStyle & withText) != 0)
     {
         // Icon, gap and text form one group, centred in the space beside the drop-down strip.
-        const auto font = g.getCurrentFont();
+        const auto font = BaseTheme::withThemeTypeface(*this, g.getCurrentFont());
         const auto buttonText = getButtonText();
         const int textWidth = font.getStringWidth(buttonText);
         g.setColour(findColour(textColourOnId));
+        g.setFont(font);
         g.drawText(buttonText,
                    juce::Rectangle<float>((float)(width + iconWidth + textGap - textWidth) * 0.5f,
                                           (float)margin, font.getStringWidthFloat(buttonText),

@@ -111,12 +111,12 @@ void drawRoundedFace(juce::Graphics& g, float x, float y, float w, float h, floa
 } // namespace
 
 SteelTheme::SteelTheme()
-    : titleFont(titleHeight, juce::Font::bold),
-      steelTexture(
+    : steelTexture(
           juce::ImageCache::getFromMemory(KorvelBinaryData::steel_png, KorvelBinaryData::steel_pngSize)),
       headerWaves(juce::Drawable::createFromImageData(KorvelBinaryData::headerWaves_svg,
                                                       (size_t)KorvelBinaryData::headerWaves_svgSize))
 {
+    titleFont = withThemeTypeface(juce::Font(titleHeight, juce::Font::bold));
     setPalette();
 }
 
@@ -138,6 +138,9 @@ void SteelTheme::setPalette()
     setColour(curveOutlineColourId, juce::Colour(0xff828282));
     setColour(curveGridColourId, black.withMultipliedAlpha(0.15f));
     setColour(curveHandleTextColourId, white);
+    // On the white display: the input faint but plainly visible, the output in the accent.
+    setColour(inputCurveColourId, black.withAlpha(0.45f));
+    setColour(outputCurveColourId, juce::Colour(0xffeeac18));
 
     const auto orangeBrown = juce::Colour(0xffd2691e);
     setColour(juce::Label::textColourId, black);
@@ -330,7 +333,7 @@ void SteelTheme::drawToggleButton(juce::Graphics& g, juce::ToggleButton& button,
                 button.isEnabled(), isMouseOverButton, isButtonDown);
 
     g.setColour(button.findColour(juce::ToggleButton::textColourId));
-    g.setFont(fontSize);
+    g.setFont(withThemeTypeface(juce::Font(fontSize)));
     if (!button.isEnabled())
         g.setOpacity(0.5f);
 
@@ -464,7 +467,7 @@ void SteelTheme::drawGroupComponentOutline(juce::Graphics& g, int width, int hei
                                            const juce::Justification& /*justification*/,
                                            juce::GroupComponent& group)
 {
-    const juce::Font font(fontHeight, juce::Font::bold);
+    const auto font = withThemeTypeface(juce::Font(fontHeight, juce::Font::bold));
     const float fh = font.getHeight();
     const float tw = font.getStringWidthFloat(text);
     const float tabW = tw + 24.0f;

@@ -4,6 +4,7 @@
 #include "engine/Signals/VectorOperations.h"
 #include "engine/Signals/WindowFunctions.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vesk::audio
@@ -114,6 +115,8 @@ void Korvelper::reset()
     BaseSpectralProcessor::reset();
     inputHistogram = Signal32::empty;
     outputHistogram = Signal32::empty;
+    if (numChannels > 0)
+        gainedInput.reshape(numChannels, std::max(0, static_cast<int>(maximumBlockSize)));
 }
 
 Signal32 Korvelper::process(const Signal32& input, bool bypassed)
@@ -121,8 +124,16 @@ Signal32 Korvelper::process(const Signal32& input, bool bypassed)
     std::lock_guard<std::recursive_mutex> lock(mutex);
     updateHistogram(inputHistogram, input);
 
-    const Signal32 gained = input * MathEx::fromDecibel(inputGain.value.load());
-    Signal32 output = BaseSpectralProcessor::process(gained, bypassed);
+    // The framework copies what it is given, so the gained block's storage is free again when
+    // this call returns, and the framework's output block once the caller lets go of it: both are
+    // reused rather than allocated per block.
+    const float inputFactor = MathEx::fromDecibel(inputGain.value.load());
+    gainedInput.reshape(input.numChannels, input.numSamples);
+    for (int c = 0; c < input.numChannels; ++c)
+        vo::constantMultiply(input.getReadChannelPtr(c), inputFactor, gainedInput.getWriteChannelPtr(c),
+                             input.numSamples);
+    // Without a blocking the framework would hand the gained block back: it is the output then.
+    Signal32& output = blockSize > 0 ? processReadyHops(gainedInput, bypassed) : gainedInput;
     output *= MathEx::fromDecibel(outputGain.value.load());
 
     updateHistogram(outputHistogram, output);

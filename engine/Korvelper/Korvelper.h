@@ -33,6 +33,11 @@ namespace vesk::audio
 // hold the processor mutex for their whole run, so the editor never sees a histogram half-made.
 // Parameter values are read without the lock, the gains once per block and the repair settings
 // once per frame; a write waits for the block in progress.
+//
+// Memory: reset sizes the work signals for the host's largest block (maximumBlockSize). From the
+// first blocks on, process allocates nothing as long as the caller lets go of each output before
+// the next call and nobody holds a copy of a histogram (the editor's copy makes the next update
+// copy it first).
 class Korvelper : public BaseSpectralProcessor
 {
 public:
@@ -119,6 +124,8 @@ private:
     TypedProcessorParameter<float, void> qualityFactor;
     // Work signals of the spectral step, sized once per format.
     SpectralClipRepair repair;
+    // The input block times the input gain; sized by reset for the host's largest block.
+    Signal32 gainedInput;
 };
 
 } // namespace vesk::audio

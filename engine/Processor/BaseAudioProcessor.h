@@ -94,7 +94,8 @@ public:
 
     int getNumParameters() const { return static_cast<int>(parameters.size()); }
 
-    // Written by the plug-in with the host's maximum block size; the engine does not read it.
+    // Written by the plug-in with the host's maximum block size; an engine may read it when it
+    // resets, to make room for blocks that long before the audio thread needs it.
     int32_t maximumBlockSize = -1;
 
 protected:

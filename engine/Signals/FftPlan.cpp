@@ -1,12 +1,17 @@
 #include "engine/Signals/FftPlan.h"
 
 #include "engine/Signals/Allocation.h"
+#include "engine/Signals/FftWisdom.h"
 #include "engine/Signals/VectorOperations.h"
 
 #include <fftw3.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <new>
+#include <optional>
+#include <string>
 
 namespace vesk::audio
 {
@@ -14,31 +19,66 @@ namespace
 {
 
 // The planner keeps global state: making and destroying plans must never overlap, also across
-// plug-in instances prepared on different threads. Executing a plan needs no lock.
+// plug-in instances prepared on different threads. Executing a plan needs no lock. This lock is
+// all the serialisation the planner needs: the library is linked in statically and the plug-in
+// exports none of its symbols, so no other code in the process shares this copy of its planner.
 std::mutex& plannerMutex()
 {
     static std::mutex mutex;
     return mutex;
 }
 
-// Also serialises planning against other users of the library in the same process.
-void makePlannerThreadSafeOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { fftwf_make_planner_thread_safe(); });
-}
-
 // Measured plans: the planner times candidate algorithms on the plan's own buffers. That costs a
-// few hundred milliseconds per length, once per length and process (the library remembers what it
-// measured, so later plans of that length are quick), and makes the transforms 15 to 40 percent
-// faster than estimated plans. Which algorithm wins may differ between runs, so results may differ
-// in the last bits. Only the engine's lengths at the common sample rates are measured (2048 at
-// 22.05 kHz to 16384 at 192 kHz): shorter transforms gain little, longer ones take seconds.
+// few hundred milliseconds per length, and makes the transforms 15 to 40 percent faster than
+// estimated plans. The library remembers what it measured (its wisdom) for the rest of the process,
+// and the wisdom file keeps it for later processes, so each length is measured once per machine.
+// Which algorithm wins may differ between measurements, so results may differ in the last bits.
+// Only the engine's lengths at the common sample rates are measured (2048 at 22.05 kHz to 16384 at
+// 192 kHz): shorter transforms gain little, longer ones take seconds.
 unsigned planningRigour(int size)
 {
     constexpr int shortestMeasuredLength = 2048;
     constexpr int longestMeasuredLength = 16384;
     return size >= shortestMeasuredLength && size <= longestMeasuredLength ? FFTW_MEASURE : FFTW_ESTIMATE;
+}
+
+// The wisdom file as this process knows it. Guarded by the planner lock.
+struct StoredWisdom
+{
+    bool loaded = false;
+    std::filesystem::path file;
+};
+
+StoredWisdom& storedWisdom()
+{
+    static StoredWisdom stored;
+    return stored;
+}
+
+// Called under the planner lock, before planning. The file is read once per process: later
+// lengths are either in the planner already or not in the file either (unless another process
+// measured them meanwhile, which costs one more measurement, not a wrong result).
+void loadStoredWisdomOnce() noexcept
+{
+    StoredWisdom& stored = storedWisdom();
+    if (stored.loaded)
+        return;
+    stored.loaded = true;
+    stored.file = fft_wisdom::locate();
+    // Nothing to load or a file the library refuses: plan as if there were none.
+    if (const std::optional<std::string> text = fft_wisdom::read(stored.file))
+        fftwf_import_wisdom_from_string(text->c_str());
+}
+
+// Called under the planner lock after measuring: the file gets everything the planner knows.
+void saveStoredWisdom() noexcept
+{
+    char* text = fftwf_export_wisdom_to_string();
+    if (text == nullptr)
+        return;
+    // A cache that cannot be written costs the next process a measurement, nothing more.
+    fft_wisdom::write(storedWisdom().file, text);
+    std::free(text);
 }
 
 bool hasSameAlignment(const void* pointer, const void* reference)
@@ -72,7 +112,6 @@ struct FftPlan::Resources
 
 FftPlan::FftPlan(int sizeToUse) : size(sizeToUse < 1 ? 1 : sizeToUse), resources(new Resources)
 {
-    makePlannerThreadSafeOnce();
     std::lock_guard<std::mutex> lock(plannerMutex());
     Resources& r = *resources;
     r.samples = static_cast<float*>(vo::allocateAligned(std::size_t(size) * sizeof(float)));
@@ -81,8 +120,21 @@ FftPlan::FftPlan(int sizeToUse) : size(sizeToUse < 1 ? 1 : sizeToUse), resources
     if (r.samples != nullptr && r.bins != nullptr)
     {
         const unsigned rigour = planningRigour(size);
-        r.forwardPlan = fftwf_plan_dft_r2c_1d(size, r.samples, r.fftwBins(), rigour);
-        r.inversePlan = fftwf_plan_dft_c2r_1d(size, r.fftwBins(), r.samples, rigour);
+        const bool isMeasured = rigour == FFTW_MEASURE;
+        if (isMeasured)
+        {
+            loadStoredWisdomOnce();
+            // Plans the wisdom already holds: made in a moment, with nothing new to save.
+            r.forwardPlan = fftwf_plan_dft_r2c_1d(size, r.samples, r.fftwBins(), rigour | FFTW_WISDOM_ONLY);
+            r.inversePlan = fftwf_plan_dft_c2r_1d(size, r.fftwBins(), r.samples, rigour | FFTW_WISDOM_ONLY);
+        }
+        const bool wisdomLacksAPlan = r.forwardPlan == nullptr || r.inversePlan == nullptr;
+        if (r.forwardPlan == nullptr)
+            r.forwardPlan = fftwf_plan_dft_r2c_1d(size, r.samples, r.fftwBins(), rigour);
+        if (r.inversePlan == nullptr)
+            r.inversePlan = fftwf_plan_dft_c2r_1d(size, r.fftwBins(), r.samples, rigour);
+        if (isMeasured && wisdomLacksAPlan && r.forwardPlan != nullptr && r.inversePlan != nullptr)
+            saveStoredWisdom();
     }
     if (r.forwardPlan == nullptr || r.inversePlan == nullptr)
     {
@@ -90,6 +142,13 @@ FftPlan::FftPlan(int sizeToUse) : size(sizeToUse < 1 ? 1 : sizeToUse), resources
         delete resources;
         throw std::bad_alloc();
     }
+}
+
+void FftPlan::forgetWisdom() noexcept
+{
+    std::lock_guard<std::mutex> lock(plannerMutex());
+    fftwf_forget_wisdom();
+    storedWisdom() = StoredWisdom{};
 }
 
 FftPlan::~FftPlan()

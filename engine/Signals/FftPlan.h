@@ -11,6 +11,10 @@ namespace vesk::audio
 
     Construction and destruction take a process-wide lock (the library's planner is not
     thread-safe) and allocate; forward and inverse do neither and are safe on the audio thread.
+    Lengths from 2048 to 16384 get measured plans: their measurements are kept in the user's cache
+    folder (see FftWisdom.h), read once per process by the first such plan and written again after
+    each new measurement, so construction may read and write that file. No failure there fails a
+    plan: it is then measured as if nothing had been kept.
     Arrays of any alignment are accepted: aligned ones are transformed in place of the plan's
     buffers, others are copied through them. Inputs are never changed. One object is used by one
     thread at a time. */
@@ -32,6 +36,11 @@ public:
 
     /** input: getNumBins() bins; output: size samples. */
     void inverse(const std::complex<float>* input, float* output) noexcept;
+
+    /** Forgets every measurement this process made or read, so the next measured plan reads the
+        wisdom file again (from the location the environment names then) and measures what it
+        lacks. Plans already made keep working. For tests and benchmarks. */
+    static void forgetWisdom() noexcept;
 
 private:
     struct Resources;

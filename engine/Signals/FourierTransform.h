@@ -22,8 +22,9 @@ class FftPlan;
     Lengths: powers of two of at least 2 are what the engine uses; other even lengths also work.
     The object prepares itself for the length it meets (forward: input.numSamples; inverse:
     2 * bins - 2) and keeps that preparation until the length changes, so preparation (which
-    allocates and takes a process-wide lock) happens once per frame length, never per frame at a
-    steady length. Call allocate ahead of time to keep it off the audio thread.
+    allocates, takes a process-wide lock and may read and write the FFT wisdom file, see FftPlan)
+    happens once per frame length, never per frame at a steady length. Call allocate ahead of time
+    to keep it off the audio thread.
 
     Arguments: input and output are separate signals (no aliasing); neither input is changed. The
     output is written through copy-on-write. Only channels present in both signals are transformed;

@@ -2,6 +2,7 @@
 
 #include "engine/Signals/SignalData.h"
 
+#include <algorithm>
 #include <complex>
 #include <cstdint>
 #include <memory>
@@ -60,6 +61,28 @@ public:
         if (data.use_count() > 1)
             data = std::make_shared<SignalData<T>>(*data);
         return data->channelPointers[std::size_t(channel)];
+    }
+
+    /** Gives this signal the shape numChannels x numSamples (negative counts taken as 0) in
+        storage it holds alone. The current storage is kept when no other signal shares it, its
+        channel count matches and it has room for numSamples per channel: then nothing is
+        allocated. Otherwise the signal takes fresh storage of exactly that shape (allocates).
+        Either way the samples are unspecified afterwards, as in fresh storage. A copy taken
+        earlier by someone else keeps its samples: its share makes the storage not held alone.
+        This lets a work signal made once for the largest block serve every smaller one. */
+    void reshape(int numChannelsToUse, int numSamplesToUse)
+    {
+        const int32_t channels = std::max(0, numChannelsToUse);
+        const int32_t samples = std::max(0, numSamplesToUse);
+        if (data != nullptr && data.use_count() == 1 && data->numChannels == channels &&
+            samples <= data->allocatedSamples)
+        {
+            data->numSamples = samples;
+            numChannels = channels;
+            numSamples = samples;
+            return;
+        }
+        *this = Signal(channels, samples);
     }
 
     /* Whole-signal arithmetic (float signals only). Results have this signal's shape; the right

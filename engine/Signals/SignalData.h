@@ -15,8 +15,10 @@ namespace vesk::audio
 {
 
 /** Sample storage of a signal: one aligned, uncleared buffer per channel. Shared by every signal
-    that copies it (see Signal) and destroyed with the last of them. A storage with 0 samples per
-    channel has null channel pointers. Not thread-safe by itself; sharing between threads is safe
+    that copies it (see Signal) and destroyed with the last of them. Each buffer has room for
+    allocatedSamples; numSamples of them are in use, fewer only after Signal::reshape shrank a
+    storage its signal held alone. A storage made with 0 samples per channel has null channel
+    pointers. Not thread-safe by itself; sharing between threads is safe
     because writers copy first. */
 template <typename T> class SignalData
 {
@@ -30,7 +32,7 @@ public:
         allocateBuffers();
     }
 
-    /** Deep copy: fresh buffers holding the source's samples. */
+    /** Deep copy: fresh buffers holding the source's samples in use (and room for no more). */
     SignalData(const SignalData& source)
         : numSamples(source.numSamples), numChannels(source.numChannels), allocatedSamples(source.numSamples)
     {

@@ -23,6 +23,20 @@ void BaseSpectralProcessor::reset()
     inputQueue.clear();
     spareFrames.splice(spareFrames.end(), processedFrames);
     firstBlock = true;
+    if (blockSize > 0)
+        makeRoomForBlocks();
+}
+
+void BaseSpectralProcessor::makeRoomForBlocks()
+{
+    const int channels = frameChannels();
+    const int hop = blockSize / overlap;
+    const int largestBlock = std::max(static_cast<int>(maximumBlockSize), hop);
+    // Between calls the queue holds at most one frame; a call releases at most its input's length
+    // plus one hop.
+    inputQueue.reserve(channels, blockSize + largestBlock);
+    outputBlock.reshape(channels, largestBlock + hop);
+    outputBlock.reshape(channels, 0);
 }
 
 bool BaseSpectralProcessor::setBlocking(int newBlockSize, int hopSize)
@@ -126,7 +140,11 @@ Signal32 BaseSpectralProcessor::process(const Signal32& input, bool bypassed)
     std::lock_guard<std::recursive_mutex> lock(mutex);
     if (blockSize <= 0)
         return input;
+    return processReadyHops(input, bypassed);
+}
 
+Signal32& BaseSpectralProcessor::processReadyHops(const Signal32& input, bool bypassed)
+{
     const int hop = blockSize / overlap;
     inputQueue.add(conformToFrameChannels(input));
 
@@ -163,12 +181,13 @@ void BaseSpectralProcessor::processPrimedFrames(bool bypassed)
     }
 }
 
-Signal32 BaseSpectralProcessor::releaseHops()
+Signal32& BaseSpectralProcessor::releaseHops()
 {
     const int hop = blockSize / overlap;
     const int channels = frameChannels();
     const int held = static_cast<int>(processedFrames.size());
-    Signal32 output(channels, std::max(0, (held - overlap) * hop));
+    Signal32& output = outputBlock;
+    output.reshape(channels, std::max(0, (held - overlap) * hop));
 
     for (int m = 0; static_cast<int>(processedFrames.size()) > overlap; ++m)
     {
@@ -188,15 +207,21 @@ Signal32 BaseSpectralProcessor::releaseHops()
     return output;
 }
 
-Signal32 BaseSpectralProcessor::conformToFrameChannels(const Signal32& input) const
+const Signal32& BaseSpectralProcessor::conformToFrameChannels(const Signal32& input)
 {
     const int channels = frameChannels();
     if (input.numChannels == channels || input.numSamples <= 0)
         return input;
-    Signal32 conformed(channels, input.numSamples, 0.0f);
-    for (int c = 0; c < std::min(channels, input.numChannels); ++c)
-        vo::copy(input.getReadChannelPtr(c), conformed.getWriteChannelPtr(c), input.numSamples);
-    return conformed;
+    // The queue copies what it is given, so the work signal is free again at the next call.
+    workConformed.reshape(channels, input.numSamples);
+    for (int c = 0; c < channels; ++c)
+    {
+        if (c < input.numChannels)
+            vo::copy(input.getReadChannelPtr(c), workConformed.getWriteChannelPtr(c), input.numSamples);
+        else
+            vo::setToZero(workConformed.getWriteChannelPtr(c), input.numSamples);
+    }
+    return workConformed;
 }
 
 } // namespace vesk::audio

@@ -27,9 +27,14 @@ namespace vesk::audio
 // are dropped and missing ones are silent.
 //
 // Threads: process and reset take the processor mutex for their whole run; setBlocking and
-// generateWindows run under the caller's lock. Work buffers and the transform's plan are made by
-// setBlocking; a frame allocates only what the spectral step does, and each call allocates its
-// output block.
+// generateWindows run under the caller's lock.
+//
+// Memory: work buffers, frames and the transform's plan are made by setBlocking, and reset makes
+// room in the input queue and the output block for blocks of up to maximumBlockSize samples. After
+// that, process allocates nothing of its own (only what the spectral step does) for blocks of
+// the frame's channel count up to the largest length seen, provided the caller has let go of the
+// previous output before the next call: a copy still held keeps its samples, and the new output
+// then goes to fresh storage.
 class BaseSpectralProcessor : public BaseAudioProcessor
 {
 public:
@@ -64,6 +69,11 @@ protected:
     // One frame through windows, transforms and the spectral step.
     Signal32 processBlock(const Signal32& frame, bool bypassed);
 
+    // The body of process for a set blocking, run under the mutex: queues the input, processes
+    // every frame that is complete and overlap-adds the hops that are ready into the output
+    // block, which it returns for the caller to finish in place before handing out a copy.
+    Signal32& processReadyHops(const Signal32& input, bool bypassed);
+
     bool firstBlock = true;
     int32_t blockSize = 0;
     int32_t overlap = 1;
@@ -76,9 +86,12 @@ protected:
 
 private:
     int frameChannels() const { return analysisWindow.numChannels; }
-    Signal32 conformToFrameChannels(const Signal32& input) const;
+    // The input itself, or its samples in the frame's channel count in a work signal.
+    const Signal32& conformToFrameChannels(const Signal32& input);
     void processPrimedFrames(bool bypassed);
-    Signal32 releaseHops();
+    Signal32& releaseHops();
+    // Room in the input queue and the output block for blocks of up to maximumBlockSize samples.
+    void makeRoomForBlocks();
     // Runs one frame into output, which has the frame's shape.
     void processFrame(const Signal32& input, Signal32& output, bool bypassed);
     // Processes a frame into a spare frame and appends it to processedFrames.
@@ -92,6 +105,10 @@ private:
     Signal32 workResynthesised;
     // Frames already overlap-added, kept for reuse so that framing does not allocate.
     std::list<Signal32> spareFrames;
+    // The output of the last call; its storage is reused once no caller holds a copy.
+    Signal32 outputBlock;
+    // An input block of another channel count than the frame's, conformed.
+    Signal32 workConformed;
 };
 
 } // namespace vesk::audio

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace
@@ -30,6 +31,12 @@ juce::Button& okButton(juce::Component& parent)
     return *dynamic_cast<juce::Button*>(childrenNamed(parent, "okButton").at(0));
 }
 
+// The maker's face where the system has it, the embedded Roboto elsewhere.
+juce::String expectedMakerFace()
+{
+    return juce::Font::findAllTypefaceNames().contains("Segoe UI") ? "Segoe UI" : "Roboto";
+}
+
 // Installs a translation for the lifetime of the fixture.
 struct ScopedTranslation
 {
@@ -52,8 +59,9 @@ TEST(AboutDialog, IsA400By240PanelWithItsChildrenWhereTheyBelong)
         juce::Rectangle<int> bounds;
     };
     const Case cases[] = {
-        {"okButton", 0, {288, 200, 94, 24}},       {"versionLabel", 0, {16, 112, 368, 24}},
-        {"copyrightLabel", 0, {16, 192, 256, 40}}, {"veskLabel", 0, {16, 32, 368, 32}},
+        {"okButton", 0, {288, 200, 94, 24}},
+        {"versionLabel", 0, {16, 112, 368, 24}},
+        {"copyrightLabel", 0, {16, 192, 256, 40}},
         {"veskLabel", 1, {13, 64, 371, 48}},
     };
     for (const auto& c : cases)
@@ -65,6 +73,37 @@ TEST(AboutDialog, IsA400By240PanelWithItsChildrenWhereTheyBelong)
         EXPECT_TRUE(found[c.which]->isVisible());
     }
     EXPECT_EQ(dialog.getNumChildComponents(), 5);
+
+    // The maker's name stands on the line y = 64 from x = 16, in a label sized to its text.
+    const auto maker = childrenNamed(dialog, "veskLabel").at(0)->getBounds();
+    EXPECT_EQ(maker.getX(), 16);
+    EXPECT_EQ(maker.getBottom(), 64);
+    EXPECT_LE(maker.getRight(), 384);
+}
+
+TEST(AboutDialog, DrawsTheMakersNameBoldAndWhole)
+{
+    AboutDialog dialog;
+    auto& maker = label(dialog, "veskLabel", 0);
+    const auto drawnFont = maker.getLookAndFeel().getLabelFont(maker);
+    EXPECT_EQ(drawnFont.getTypefacePtr()->getName(), expectedMakerFace());
+    EXPECT_EQ(drawnFont.getTypefacePtr()->getStyle(), "Bold");
+
+    // Every glyph lies inside the label with a clear row below it, so no descender is cut off;
+    // the text is no taller than the font says.
+    const auto image = dialog.createComponentSnapshot(dialog.getLocalBounds(), true, 1.0f);
+    const auto area = maker.getBounds().expanded(0, 8);
+    juce::Rectangle<int> ink;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (image.getPixelAt(x, y).getBrightness() < 0.5f)
+                ink = ink.isEmpty() ? juce::Rectangle<int>(x, y, 1, 1) : ink.getUnion({x, y, 1, 1});
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_TRUE(maker.getBounds().contains(ink)) << ink.toString() << " in " << maker.getBounds().toString();
+    EXPECT_LT(ink.getBottom(), maker.getBottom());
+    EXPECT_LE(ink.getHeight(), (int)std::ceil(drawnFont.getHeight()));
+    // The descender of the "g" reaches below the baseline of the other letters.
+    EXPECT_GT(ink.getBottom(), maker.getY() + 1 + (int)std::ceil(drawnFont.getAscent()));
 }
 
 TEST(AboutDialog, ShowsTheVersionTheMakerAndANamePlaceholder)
@@ -103,11 +142,13 @@ TEST(AboutDialog, UsesFontsOfTheGivenSizesAndStyles)
     AboutDialog dialog;
     EXPECT_EQ(label(dialog, "versionLabel").getFont().getHeight(), 15.0f);
     EXPECT_EQ(label(dialog, "copyrightLabel").getFont().getHeight(), 14.0f);
+    const auto makerFace = expectedMakerFace();
     const auto maker = label(dialog, "veskLabel", 0).getFont();
-    EXPECT_EQ(maker.getTypefaceName(), "Segoe UI");
+    EXPECT_EQ(maker.getTypefaceName(), makerFace);
     EXPECT_EQ(maker.getHeight(), 26.0f);
     EXPECT_TRUE(maker.isBold());
     const auto name = label(dialog, "veskLabel", 1).getFont();
+    EXPECT_EQ(name.getTypefaceName(), makerFace);
     EXPECT_EQ(name.getHeight(), 48.0f);
     EXPECT_FALSE(name.isBold());
     EXPECT_EQ(label(dialog, "veskLabel", 0).getJustificationType(), juce::Justification::bottomLeft);

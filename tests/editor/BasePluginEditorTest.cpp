@@ -51,24 +51,24 @@ TEST_F(EditorBase, WithoutAStoredThemeShowsTheDarkThemeAndStoresIt)
     EXPECT_EQ(processor->settings().getValue(BasePluginEditor::themeIdKey), "0");
 }
 
-TEST_F(EditorBase, DefaultFontsFollowTheThemeWhileTheEditorIsOpen)
+TEST_F(EditorBase, DrawsTextInTheThemesFaceAndLeavesTheProcessDefaultAlone)
 {
-    const auto defaultFaceName = [] { return juce::Font(14.0f).getTypefacePtr()->getName(); };
-    EXPECT_EQ(defaultFaceName(), "Roboto");
-    EXPECT_EQ(juce::Font(14.0f, juce::Font::bold).getTypefacePtr()->getStyle(), "Bold");
-
-    // The steel theme leaves default fonts to the framework.
-    editor->setTheme(BasePluginEditor::brushedSteel);
-    EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(), &editor->getLookAndFeel());
-    const auto frameworkFace = defaultFaceName();
-
-    editor->setTheme(BasePluginEditor::simplisticDark);
-    EXPECT_EQ(defaultFaceName(), "Roboto");
-
-    // A closed editor leaves no default behind that points into its destroyed themes.
-    closeEditor();
+    // The face a label is drawn in, as its look-and-feel resolves it.
+    const auto faceOf = [this](const char* name)
+    {
+        auto& label = child<juce::Label>(name);
+        const auto typeface = label.getLookAndFeel().getLabelFont(label).getTypefacePtr();
+        return typeface->getName() + " " + typeface->getStyle();
+    };
+    EXPECT_EQ(faceOf("clickUpperThreshold"), "Roboto Regular");
+    EXPECT_EQ(faceOf("histogramLabel"), "Roboto Bold");
     EXPECT_EQ(dynamic_cast<BaseTheme*>(&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
-    EXPECT_EQ(defaultFaceName(), frameworkFace);
+
+    // The steel theme keeps the framework's face.
+    editor->setTheme(BasePluginEditor::brushedSteel);
+    const auto frameworkFace = juce::LookAndFeel_V4().getTypefaceForFont(juce::Font(15.0f));
+    EXPECT_EQ(faceOf("clickUpperThreshold"), frameworkFace->getName() + " " + frameworkFace->getStyle());
+    EXPECT_EQ(dynamic_cast<BaseTheme*>(&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
 }
 
 TEST_F(EditorBase, TakesTheStoredThemeAndKeepsAnUnknownIdAsItIs)

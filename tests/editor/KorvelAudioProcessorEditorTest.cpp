@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -68,11 +69,41 @@ TEST_F(KorvelEditor, OpensAtItsDefaultSizeWithTheDisplayFillingTheRightSide)
     EXPECT_EQ(child<CurveEditor>("histogramCurveEditor").getBounds(),
               juce::Rectangle<int>(344, 80, 432, 252));
     EXPECT_EQ(child<Axis>("horizontalAxis").getBounds(), juce::Rectangle<int>(328, 332, 464, 40));
-    EXPECT_EQ(child<Axis>("verticalAxis").getBounds(), juce::Rectangle<int>(304, 64, 40, 284));
+    // The density axis ends at the display's left edge and is at least 40 wide, wider where its
+    // texts need it (one pixel in Roboto, more in the steel theme's face).
+    for (const auto theme : {BasePluginEditor::simplisticDark, BasePluginEditor::brushedSteel})
+    {
+        editor->setTheme(theme);
+        const auto& axis = child<Axis>("verticalAxis");
+        const int width = std::max(40, axis.getRequiredThickness());
+        EXPECT_EQ(axis.getBounds(), juce::Rectangle<int>(344 - width, 64, width, 284)) << theme;
+    }
+    EXPECT_GT(child<Axis>("verticalAxis").getWidth(), 41);
 
     editor->setSize(1000, 500);
     EXPECT_EQ(child<CurveEditor>("histogramCurveEditor").getBounds(),
               juce::Rectangle<int>(344, 80, 632, 380));
+}
+
+TEST_F(KorvelEditor, SliderTextBoxesTakeTheThemesColoursFromTheStart)
+{
+    auto& theme = *editor->getCurrentTheme();
+    for (const char* name : {"upperThresholdSlider", "lowerThresholdSlider", "inputGainSlider",
+                             "outputGainSlider", "qualitySlider"})
+    {
+        auto& slider = child<ParameterSlider>(name);
+        juce::Label* textBox = nullptr;
+        for (auto* c : slider.getChildren())
+            if (auto* label = dynamic_cast<juce::Label*>(c))
+                textBox = label;
+        ASSERT_NE(textBox, nullptr) << name;
+        EXPECT_EQ(textBox->findColour(juce::Label::backgroundColourId),
+                  theme.findColour(juce::Slider::textBoxBackgroundColourId))
+            << name;
+        EXPECT_EQ(textBox->findColour(juce::Label::textColourId),
+                  theme.findColour(juce::Slider::textBoxTextColourId))
+            << name;
+    }
 }
 
 TEST_F(KorvelEditor, BindsTheSlidersToTheEngineParameters)

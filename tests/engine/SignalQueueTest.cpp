@@ -67,15 +67,32 @@ TEST_F(TwoBlockQueue, GetReblocksAcrossBlockBoundaries)
     EXPECT_EQ(queue.getReadPosition(), 0);
 }
 
-TEST(SignalQueue, ABlockTakenToItsEndIsReleasedAtOnce)
+TEST(SignalQueue, HoldsNoShareOfAnAddedBlockSoItsOwnerWritesItInPlace)
 {
     Queue queue;
-    const Signal32 block = numbered(1, 4, 0.0f);
+    Signal32 block = numbered(1, 4, 0.0f);
+    const auto* storage = block.data.get();
     queue.add(block);
-    EXPECT_EQ(block.data.use_count(), 2);
-    queue.get(4);
     EXPECT_EQ(block.data.use_count(), 1);
+    block.getWriteChannelPtr(0)[0] = 99.0f;
+    EXPECT_EQ(block.data.get(), storage);
+    EXPECT_THAT(samplesOf(queue.get(4), 0), ElementsAre(0, 1, 2, 3));
     EXPECT_EQ(queue.getReadPosition(), 0);
+}
+
+TEST(SignalQueue, KeepsItsOrderWhileGrowingAroundTheEndOfItsRing)
+{
+    Queue queue;
+    queue.reserve(1, 6);
+    queue.add(numbered(1, 4, 0.0f));
+    queue.skip(3);
+    queue.add(numbered(1, 4, 4.0f)); // wraps around the end of the room reserved
+    EXPECT_EQ(queue.getReadPosition(), 3);
+    queue.add(numbered(1, 5, 8.0f)); // outgrows it
+    EXPECT_EQ(queue.getReadPosition(), 3);
+    EXPECT_THAT(samplesOf(queue.get(9), 0), ElementsAre(3, 4, 5, 6, 7, 8, 9, 10, 11));
+    EXPECT_EQ(queue.getReadPosition(), 4);
+    EXPECT_EQ(queue.numSamples, 1);
 }
 
 TEST(SignalQueue, PeekBeyondTheQueuedSamplesCopiesWhatThereIsAndChangesNothing)

@@ -3,8 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 using ::testing::ElementsAre;
 using vesk::audio::ComplexSignal32;
@@ -57,6 +60,72 @@ TEST(Signal, ShapesOfStorageAndSignalAgree)
     EXPECT_EQ(signal.data->numSamples, 5);
     EXPECT_EQ(signal.data->allocatedSamples, 5);
     EXPECT_EQ(signal.data->channelPointers, signal.data->buffers);
+}
+
+struct ReshapeCase
+{
+    const char* name;
+    int numChannels;
+    int numSamples;
+    bool sharedFirst;
+    bool keepsStorage;
+};
+
+class SignalReshape : public ::testing::TestWithParam<ReshapeCase>
+{
+};
+
+TEST_P(SignalReshape, KeepsStorageHeldAloneWithRoomAndNeverTouchesACopy)
+{
+    const ReshapeCase& shape = GetParam();
+    Signal32 signal = ramp(2, 8);
+    const auto* storage = signal.data.get();
+    const Signal32 copy = shape.sharedFirst ? signal : Signal32();
+
+    signal.reshape(shape.numChannels, shape.numSamples);
+    EXPECT_EQ(signal.numChannels, shape.numChannels);
+    EXPECT_EQ(signal.numSamples, shape.numSamples);
+    EXPECT_EQ(signal.data->numChannels, shape.numChannels);
+    EXPECT_EQ(signal.data->numSamples, shape.numSamples);
+    EXPECT_EQ(signal.data.get() == storage, shape.keepsStorage);
+    EXPECT_EQ(signal.data.use_count(), 1);
+
+    for (int c = 0; c < signal.numChannels; ++c)
+        std::fill_n(signal.getWriteChannelPtr(c), signal.numSamples, -1.0f);
+    if (shape.sharedFirst)
+    {
+        EXPECT_EQ(copy.numSamples, 8);
+        EXPECT_THAT(std::vector<float>(copy.getReadChannelPtr(1), copy.getReadChannelPtr(1) + 3),
+                    ElementsAre(100.0f, 101.0f, 102.0f));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SignalReshape,
+                         ::testing::Values(ReshapeCase{"Shorter", 2, 3, false, true},
+                                           ReshapeCase{"Same", 2, 8, false, true},
+                                           ReshapeCase{"NoSamples", 2, 0, false, true},
+                                           ReshapeCase{"Longer", 2, 9, false, false},
+                                           ReshapeCase{"OtherChannelCount", 1, 3, false, false},
+                                           ReshapeCase{"SharedWithACopy", 2, 3, true, false}),
+                         [](const auto& shapeCase) { return std::string(shapeCase.param.name); });
+
+TEST(Signal, ReshapedStorageGrowsBackToItsRoomAndCopiesOnlyTheSamplesInUse)
+{
+    Signal32 signal = ramp(1, 6);
+    const auto* storage = signal.data.get();
+    signal.reshape(1, 2);
+    const Signal32 copy = signal;
+    signal.getWriteChannelPtr(0)[0] = 7.0f; // copy-on-write of the two samples in use
+    EXPECT_EQ(copy.data.get(), storage);
+    EXPECT_EQ(signal.data->allocatedSamples, 2);
+    EXPECT_EQ(copy.getReadChannelPtr(0)[0], 0.0f);
+
+    Signal32 alone = ramp(1, 6);
+    const auto* aloneStorage = alone.data.get();
+    alone.reshape(1, 2);
+    alone.reshape(1, 6);
+    EXPECT_EQ(alone.data.get(), aloneStorage);
+    EXPECT_EQ(alone.data->allocatedSamples, 6);
 }
 
 TEST(Signal, ValueConstructorFillsEveryChannel)

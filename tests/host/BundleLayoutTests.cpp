@@ -26,4 +26,32 @@ TEST(BundleLayout, CarriesEveryResourceFileUnchanged)
         EXPECT_TRUE(copy.hasIdenticalContentTo(source)) << copy.getFullPathName();
     }
 }
+
+TEST(BundleLayout, CarriesTheLicencesOfWhatTheModuleContains)
+{
+    // Each copyright file names its holders and grants; the full texts are the ones they refer to.
+    struct Licence
+    {
+        const char* file;
+        const char* passage;
+    };
+    const Licence licences[] = {
+        {"JUCE.txt", "Raw Material Software"},
+        {"JUCE.txt", "Steinberg Media Technologies"},
+        {"FFTW.txt", "Matteo Frigo"},
+        {"Roboto.txt", "Google Inc."},
+        {"FontAwesome.txt", "Dave Gandy"},
+        {"FontAwesome.txt", "Open Font License"},
+        {"GPL-2.txt", "Version 2, June 1991"},
+        {"GPL-3.txt", "Version 3, 29 June 2007"},
+        {"Apache-2.0.txt", "Version 2.0, January 2004"},
+    };
+    const auto folder = bundle.getChildFile("Contents/Resources/Licences");
+    for (const auto& licence : licences)
+    {
+        const auto file = folder.getChildFile(licence.file);
+        EXPECT_TRUE(file.loadFileAsString().contains(licence.passage))
+            << file.getFullPathName() << " should mention " << licence.passage;
+    }
+}
 } // namespace

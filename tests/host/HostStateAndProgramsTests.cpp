@@ -90,8 +90,8 @@ TEST_F(HostedKorvel, SelectingAProgramLoadsItsPreset)
     ASSERT_GE(heavy, 0);
 
     instance->setCurrentProgram(heavy);
-    // The program change reaches the plug-in with the next block; the new values come back to the
-    // host from the plug-in's message thread.
+    // The host hears the preset's values before the program change returns; a block and the
+    // message loop leave them.
     runOneBlock(*instance);
     pumpMessagesUntil([&] { return instance->getParameters()[quality]->getValue() > 0.85f; }, 2000);
     EXPECT_FLOAT_EQ(instance->getParameters()[quality]->getValue(), 0.9f);

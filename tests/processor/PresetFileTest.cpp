@@ -199,3 +199,20 @@ TEST(PresetFile, UnreadableOrOversizedFilesAreRejected)
                                     juce::String::repeatedString(" ", PresetFile::maximumFileSize));
     EXPECT_FALSE(PresetFile::read(big, productId).has_value());
 }
+
+TEST(PresetFile, NestingSpelledWithOverlongBracketsIsRejected)
+{
+    // The parser decodes the two-byte form of '<' as '<', and the text read from a file keeps it.
+    const std::string bracket = "\xC0\xBC";
+    std::string document = "<Preset>";
+    for (int level = 0; level < 100000; ++level)
+        document += bracket + "a>";
+    document += "<ParameterSettings/>";
+    for (int level = 0; level < 100000; ++level)
+        document += bracket + "/a>";
+    document += "</Preset>";
+    TemporaryFolder folder;
+    const auto file = folder.get().getChildFile("nested.xml");
+    ASSERT_TRUE(file.replaceWithData(document.data(), document.size()));
+    EXPECT_FALSE(PresetFile::read(file, productId).has_value());
+}

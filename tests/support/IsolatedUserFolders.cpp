@@ -3,54 +3,24 @@
 // in the real one: HOME and XDG_CONFIG_HOME point there from before main runs until after it
 // returns.
 
+#include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/UniqueTemporaryFolder.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
-#include <string>
 
 namespace
 {
-class IsolatedUserFolders
+std::filesystem::path madeFolder(const std::filesystem::path& folder)
 {
-public:
-    IsolatedUserFolders() : home("korvel-home")
-    {
-        const auto config = home.path() / ".config";
-        std::filesystem::create_directory(config);
-        replace("HOME", home.path().string(), savedHome);
-        replace("XDG_CONFIG_HOME", config.string(), savedConfigHome);
-    }
+    std::filesystem::create_directory(folder);
+    return folder;
+}
 
-    ~IsolatedUserFolders()
-    {
-        restore("HOME", savedHome);
-        restore("XDG_CONFIG_HOME", savedConfigHome);
-    }
-
-    IsolatedUserFolders(const IsolatedUserFolders&) = delete;
-    IsolatedUserFolders& operator=(const IsolatedUserFolders&) = delete;
-
-private:
-    static void replace(const char* name, const std::string& value, std::optional<std::string>& saved)
-    {
-        if (const char* old = std::getenv(name))
-            saved = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-
-    static void restore(const char* name, const std::optional<std::string>& saved)
-    {
-        if (saved)
-            ::setenv(name, saved->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-
-    UniqueTemporaryFolder home;
-    std::optional<std::string> savedHome;
-    std::optional<std::string> savedConfigHome;
+struct IsolatedUserFolders
+{
+    UniqueTemporaryFolder home{"korvel-home"};
+    ScopedEnvironmentVariable homeVariable{"HOME", home.path().string()};
+    ScopedEnvironmentVariable configVariable{"XDG_CONFIG_HOME", madeFolder(home.path() / ".config").string()};
 };
 
 const IsolatedUserFolders isolatedUserFolders;

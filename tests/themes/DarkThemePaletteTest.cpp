@@ -109,7 +109,7 @@ TEST_F(DarkThemeTest, AnswersTheCurveDisplayQuestions)
     EXPECT_EQ(base.getShadowColour(), juce::Colour(0x32000000));
 }
 
-TEST_F(DarkThemeTest, DrawsDefaultFontsInRobotoAndLeavesNamedFontsToTheFramework)
+TEST_F(DarkThemeTest, DrawsDefaultFontsInRobotoAndLeavesInstalledNamedFontsToTheFramework)
 {
     const struct
     {
@@ -129,9 +129,29 @@ TEST_F(DarkThemeTest, DrawsDefaultFontsInRobotoAndLeavesNamedFontsToTheFramework
         EXPECT_EQ(typeface->getStyle(), c.style);
     }
 
-    const auto menuTypeface = theme.getTypefaceForFont(theme.getPopupMenuFont());
-    ASSERT_NE(menuTypeface, nullptr);
-    EXPECT_NE(menuTypeface->getName(), "Roboto");
+    // A face the system has comes from the system; the menus' Lucida Grande, where the system
+    // lacks it, is drawn in Roboto rather than in an empty stand-in face.
+    juce::String installed;
+    for (const auto& name : juce::Font::findAllTypefaceNames())
+        if (name != "Roboto")
+            installed = name;
+    ASSERT_TRUE(installed.isNotEmpty());
+    EXPECT_EQ(theme.getTypefaceForFont(juce::Font(installed, 14.0f, juce::Font::plain))->getName(),
+              installed);
+    const bool hasLucida = juce::Font::findAllTypefaceNames().contains("Lucida Grande");
+    EXPECT_EQ(theme.getPopupMenuFont().getTypefacePtr()->getName(), hasLucida ? "Lucida Grande" : "Roboto");
+}
+
+TEST_F(DarkThemeTest, HandsOutFontsThatCarryItsFaceWhateverTheProcessDefault)
+{
+    // The process's default look-and-feel resolves default fonts in the framework's face; the
+    // theme's fonts are Roboto all the same.
+    ASSERT_NE(juce::Font(14.0f).getTypefacePtr()->getName(), "Roboto");
+    const auto themed = theme.withThemeTypeface(juce::Font(14.0f, juce::Font::bold));
+    EXPECT_EQ(themed.getTypefacePtr()->getName(), "Roboto");
+    EXPECT_EQ(themed.getTypefacePtr()->getStyle(), "Bold");
+    EXPECT_EQ(themed.getHeight(), 14.0f);
+    EXPECT_EQ(theme.getPopupMenuFont().getHeight(), 15.0f);
 }
 
 TEST_F(DarkThemeTest, BackgroundIsFlatInTheUpperHalfAndDarkensDownwards)
@@ -183,7 +203,7 @@ TEST_F(DarkThemeTest, ALongTitleEndsInAnEllipsisButItsWidthIsMeasuredInFull)
     const juce::String title("A title far too long for a header only two hundred pixels wide");
     EXPECT_GT(theme.getTitleWidth(title), 400.0f);
     EXPECT_FLOAT_EQ(theme.getTitleWidth(title),
-                    juce::Font(24.0f, juce::Font::bold).getStringWidthFloat(title));
+                    theme.withThemeTypeface(juce::Font(24.0f, juce::Font::bold)).getStringWidthFloat(title));
 
     const auto header =
         render(200, 40, [&](juce::Graphics& g) { theme.paintHeaderBackground(g, 200, 40, title); });

@@ -58,7 +58,7 @@ TEST_F(IconButtonTest, PlacesItsIconForEachStyle)
 {
     // 100 x 40: margin 10, icon 20 x 20 for a square drawing.
     const juce::String text("Presets");
-    const int textWidth = juce::Font().getStringWidth(text);
+    const int textWidth = theme.withThemeTypeface(juce::Font()).getStringWidth(text);
     const struct
     {
         IconButton::ButtonStyle style;

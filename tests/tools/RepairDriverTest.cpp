@@ -217,7 +217,9 @@ TEST_F(RepairDriver, AnswersBadInputWithAReasonAndLeavesNoOutputBehind)
     ASSERT_TRUE(writeAudio(path("nine.wav"), testSignal(9, 1000, 44100)));
     ASSERT_TRUE(writeAudio(path("slow.wav"), testSignal(1, 1000, 4000)));
     ASSERT_TRUE(writeAudio(path("fine.wav"), testSignal(1, 1000, 44100), SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+    ASSERT_TRUE(writeAudio(path("float.wav"), testSignal(2, 1000, 44100), SF_FORMAT_WAV | SF_FORMAT_FLOAT));
     std::ofstream(path("notes.wav")) << "not audio at all";
+    fs::create_directories(path("folder.wav"));
     // A RIFF header that claims 0 channels.
     {
         std::ofstream riff(path("silent.wav"), std::ios::binary);
@@ -241,6 +243,11 @@ TEST_F(RepairDriver, AnswersBadInputWithAReasonAndLeavesNoOutputBehind)
         {{path("fine.wav"), path("out.xyz")}, 1, "extension"},
         {{path("fine.wav"), path("no/such/folder/out.wav")}, 1, "cannot create"},
         {{"--keep-format", path("fine.wav"), path("out.ogg")}, 1, "cannot hold"},
+        {{"--keep-format", path("float.wav"), path("out.flac")},
+         1,
+         "FLAC (Free Lossless Audio Codec), cannot hold the input's sample encoding (32 bit float)"},
+        {{path("fine.wav"), path("folder.wav")}, 1, "is a folder"},
+        {{path("fine.wav"), folder.string()}, 1, "is a folder"},
         {{"--quality", "200", path("fine.wav"), path("out.wav")}, 2, "--quality"},
     };
     const auto before = filesIn(folder);
@@ -250,6 +257,57 @@ TEST_F(RepairDriver, AnswersBadInputWithAReasonAndLeavesNoOutputBehind)
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
         EXPECT_EQ(filesIn(folder), before) << run.err;
+    }
+}
+
+TEST_F(RepairDriver, RefusesAnOutputThatIsTheInputBeforeReadingIt)
+{
+    ASSERT_TRUE(writeAudio(path("take.wav"), testSignal(1, 1000, 44100), SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+    std::ofstream(path("notes.wav")) << "not audio at all";
+    fs::create_directories(folder / "sub");
+    fs::create_symlink("take.wav", folder / "link.wav");
+    fs::create_hard_link(folder / "take.wav", folder / "hard.wav");
+    const std::string recording = readText(path("take.wav"));
+    const struct
+    {
+        std::string input;
+        std::string output;
+    } cases[] = {
+        {path("take.wav"), path("take.wav")},   {path("take.wav"), path("sub/../take.wav")},
+        {path("take.wav"), path("./take.wav")}, {path("take.wav"), path("link.wav")},
+        {path("link.wav"), path("take.wav")},   {path("take.wav"), path("hard.wav")},
+        {path("notes.wav"), path("notes.wav")}, // refused before anything is read
+    };
+    const auto before = filesIn(folder);
+    for (const auto& c : cases)
+    {
+        const ProgramRun run = repair({c.input, c.output});
+        EXPECT_EQ(run.exitCode, 2) << c.input << " -> " << c.output << ": " << run.err;
+        EXPECT_NE(run.err.find("is the INPUT file"), std::string::npos) << run.err;
+        EXPECT_EQ(filesIn(folder), before);
+        EXPECT_TRUE(fs::is_symlink(folder / "link.wav"));
+        EXPECT_TRUE(readText(path("take.wav")) == recording) << c.input << " -> " << c.output;
+    }
+}
+
+TEST_F(RepairDriver, WritesTheFileThatASymbolicLinkOutputPointsTo)
+{
+    const Audio input = testSignal(1, 3000, 44100);
+    ASSERT_TRUE(writeAudio(path("in.wav"), input));
+    fs::create_directories(folder / "results");
+    std::ofstream(path("results/take.wav")) << "an earlier result";
+    fs::create_symlink("results/take.wav", folder / "link.wav");
+    fs::create_symlink(folder / "link.wav", folder / "second.wav"); // a link to the link, absolute
+    for (const char* output : {"link.wav", "second.wav"})
+    {
+        const ProgramRun run = repair({"--bypass", path("in.wav"), path(output)});
+        ASSERT_EQ(run.exitCode, 0) << output << ": " << run.err;
+        EXPECT_TRUE(fs::is_symlink(folder / "link.wav")) << output;
+        EXPECT_TRUE(fs::is_symlink(folder / "second.wav")) << output;
+        EXPECT_EQ(fs::read_symlink(folder / "link.wav"), fs::path("results/take.wav"));
+        EXPECT_EQ(readAudio(path("results/take.wav")).frames(), input.frames()) << output;
+        EXPECT_EQ(filesIn(folder / "results"), std::vector<std::string>{"take.wav"}) << output;
+        fs::remove(folder / "results/take.wav");
     }
 }
 

@@ -52,6 +52,26 @@ void interleave(const Signal32& block, int from, int count, std::vector<float>& 
     }
 }
 
+// 32-bit float, so that rebuilt peaks above full scale survive; FLAC has no float encoding and
+// Ogg holds only its own.
+int defaultEncoding(int container)
+{
+    if (container == SF_FORMAT_FLAC)
+        return SF_FORMAT_PCM_24;
+    if (container == SF_FORMAT_OGG)
+        return SF_FORMAT_VORBIS;
+    return SF_FORMAT_FLOAT;
+}
+
+bool canHold(int format, const SF_INFO& input)
+{
+    SF_INFO info{};
+    info.format = format;
+    info.channels = input.channels;
+    info.samplerate = input.samplerate;
+    return sf_format_check(&info) != 0;
+}
+
 int outputFormat(const RepairOptions& options, const SF_INFO& input, std::string& error)
 {
     const int container = containerForPath(options.outputPath);
@@ -61,14 +81,20 @@ int outputFormat(const RepairOptions& options, const SF_INFO& input, std::string
                 "\": use the extension .wav, .flac, .aif, .aiff, .caf or .ogg";
         return 0;
     }
-    int encoding = SF_FORMAT_FLOAT;
-    if (options.keepFormat)
-        encoding = input.format & SF_FORMAT_SUBMASK;
-    else if (container == SF_FORMAT_FLAC)
-        encoding = SF_FORMAT_PCM_24; // FLAC has no float encoding
-    else if (container == SF_FORMAT_OGG)
-        encoding = SF_FORMAT_VORBIS;
-    return container | encoding;
+    if (!options.keepFormat)
+        return container | defaultEncoding(container);
+    const int kept = input.format & SF_FORMAT_SUBMASK;
+    // When the container takes these channels and this rate in its usual encoding, the kept
+    // encoding is what it cannot hold; anything else the writer reports.
+    if (!canHold(container | kept, input) && canHold(container | defaultEncoding(container), input))
+    {
+        error = "the output format, " + containerName(container) +
+                ", cannot hold the input's sample encoding (" + encodingName(kept) +
+                ") that --keep-format keeps: leave out --keep-format, or give OUTPUT the extension of a "
+                "container that holds it, such as .wav";
+        return 0;
+    }
+    return container | kept;
 }
 
 void setParameters(Korvelper& engine, const RepairOptions& options)

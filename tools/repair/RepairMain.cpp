@@ -1,5 +1,6 @@
 // korvel-repair: repairs the clipped peaks of an audio file with the Korvel engine.
 
+#include "tools/repair/OutputPath.h"
 #include "tools/repair/ProgressBar.h"
 #include "tools/repair/RepairJob.h"
 #include "tools/repair/RepairOptions.h"
@@ -25,6 +26,12 @@ int main(int argc, char** argv)
         return 2;
     }
     const RepairOptions& options = commandLine.options;
+    if (const OutputProblem problem = checkOutputPath(options.inputPath, options.outputPath);
+        problem.exitCode != 0)
+    {
+        std::fprintf(stderr, "korvel-repair: %s\n", problem.message.c_str());
+        return problem.exitCode;
+    }
     removePartialOutputOnInterrupt();
 
     ProgressBar bar(!options.quiet && isatty(STDERR_FILENO));

@@ -183,7 +183,9 @@ Files: reads what libsndfile reads (WAV, FLAC, AIFF, CAF, Ogg Vorbis, ...) with 
 8000 to 384000 Hz. The output container follows OUTPUT's extension (.wav, .flac, .aif/.aiff, .caf,
 .ogg). Samples are written as 32-bit float by default (FLAC, which has no float encoding, as 24-bit
 integers; Ogg as Vorbis). The output appears only when complete: it is written under a temporary name
-beside OUTPUT and renamed at the end.
+beside OUTPUT and renamed at the end. When OUTPUT is a symbolic link, the file it points to is
+written and the link stays. OUTPUT must not be the INPUT file under any name or link: the repair
+would replace the recording it reads.
 
 Options:
   -u, --upper-threshold DB  positive clip level in dBFS, -48 to 0 (default -6)
@@ -205,7 +207,8 @@ Options:
                             standard error is a terminal and the run takes a moment)
   -h, --help                this text
 
-Exit status: 0 on success, 1 on bad input or a failed repair, 2 on a bad command line.
+Exit status: 0 on success, 1 on bad input, a bad output (a folder, an unknown extension, an
+encoding it cannot hold) or a failed repair, 2 on a bad command line or an OUTPUT that is the INPUT.
 )";
 }
 

@@ -1,5 +1,7 @@
 #include "tools/repair/SoundFile.h"
 
+#include "tools/repair/OutputPath.h"
+
 #include <algorithm>
 #include <cctype>
 #include <csignal>
@@ -92,11 +94,13 @@ bool SoundFileWriter::open(const std::string& path, int format, int numChannels,
         return false;
     }
 
-    // The temporary file lives in the destination's folder so that the final rename stays on one
-    // file system and is atomic.
+    // Through a symbolic link the file it points to is written, and the link stays. The temporary
+    // file lives in that file's folder so that the final rename stays on one file system and is
+    // atomic.
     // An interruption between creating the file and remembering its name would leave it behind:
     // hold the termination signals back until the handler knows what to remove.
-    std::string pattern = path + ".partial-XXXXXX";
+    const std::string destination = fileBehindLinks(path);
+    std::string pattern = destination + ".partial-XXXXXX";
     sigset_t terminationSignals, previousMask;
     sigemptyset(&terminationSignals);
     for (int s : {SIGINT, SIGTERM, SIGHUP})
@@ -116,7 +120,7 @@ bool SoundFileWriter::open(const std::string& path, int format, int numChannels,
     umask(mask);
     fchmod(fd, 0666 & ~mask);
     tempPath = pattern;
-    finalPath = path;
+    finalPath = destination;
     handle = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
     if (handle == nullptr)
     {
@@ -190,13 +194,26 @@ int containerForPath(const std::string& path)
     return 0;
 }
 
-std::string containerName(int majorFormat)
+namespace
+{
+std::string formatName(int format)
 {
     SF_FORMAT_INFO info{};
-    info.format = majorFormat & SF_FORMAT_TYPEMASK;
+    info.format = format;
     if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &info, sizeof(info)) == 0 && info.name != nullptr)
         return info.name;
     return "unknown";
+}
+} // namespace
+
+std::string containerName(int majorFormat)
+{
+    return formatName(majorFormat & SF_FORMAT_TYPEMASK);
+}
+
+std::string encodingName(int format)
+{
+    return formatName(format & SF_FORMAT_SUBMASK);
 }
 
 } // namespace korvel::tool

@@ -41,7 +41,8 @@ private:
 };
 
 /** An audio file written under a temporary name beside its destination and renamed into place by
-    commit(): a run that fails or is interrupted never leaves a file that looks complete. */
+    commit(): a run that fails or is interrupted never leaves a file that looks complete. When the
+    path is a symbolic link, the destination is the file it points to, and the link stays. */
 class SoundFileWriter
 {
 public:
@@ -80,5 +81,8 @@ int containerForPath(const std::string& path);
 
 /** Human-readable name of a libsndfile major format ("WAV", "FLAC", ...). */
 std::string containerName(int majorFormat);
+
+/** Human-readable name of a libsndfile sample encoding ("32 bit float", "Signed 16 bit PCM", ...). */
+std::string encodingName(int format);
 
 } // namespace korvel::tool

@@ -21,17 +21,11 @@ bool writePng(const juce::Image& image, const juce::File& file)
 
 bool renderTheme(const GalleryTheme& entry, const juce::File& folder)
 {
+    // The theme's fonts carry its faces, so the process's default look-and-feel is left alone.
     auto theme = entry.create();
-    // Text in the default font takes its typeface from the default look-and-feel.
-    juce::LookAndFeel::setDefaultLookAndFeel(theme.get());
-    juce::Typeface::clearTypefaceCache();
-
     const juce::String prefix(entry.name);
     bool ok = writePng(renderControlsSheet(*theme), folder.getChildFile(prefix + "-controls.png"));
     ok = writePng(renderBackgroundSheet(*theme), folder.getChildFile(prefix + "-background.png")) && ok;
-
-    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
-    juce::Typeface::clearTypefaceCache();
     return ok;
 }
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
@@ -275,4 +276,112 @@ TEST_F(PresetProgramTest, ProgramChangesOnTheAudioThreadLeaveTheHistoryIntact)
     ASSERT_TRUE(isValid(processor.alternateSettings));
     const float gain = processor.engineValue(inputGain);
     EXPECT_TRUE(gain == 6.0f || gain == -20.0f || gain == 0.0f) << gain;
+}
+
+namespace juce
+{
+// The framework's own step of the Linux message loop; dispatches one pending message.
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace
+{
+// Counts the values reported to the host, and those reported off the message thread, where the
+// framework's client would not pass them on.
+struct ThreadRecordingHost : juce::AudioProcessorListener
+{
+    std::atomic<int> reports{0};
+    std::atomic<int> reportsOffMessageThread{0};
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override
+    {
+        ++reports;
+        if (!juce::MessageManager::existsAndIsCurrentThread())
+            ++reportsOffMessageThread;
+    }
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+};
+
+// Program changes with the framework's message loop present, as inside a host; this thread is
+// the message thread.
+struct ProgramThreadTest : PresetProgramTest
+{
+    juce::ScopedJuceInitialiser_GUI messageLoop;
+    ThreadRecordingHost threadHost;
+
+    ProgramThreadTest()
+    {
+        folders.write("factory/Loud.xml", presetWith({{inputGain, 6.0f}}));
+        scan();
+        processor.prepareToPlay(44100.0, 512);
+        processor.addListener(&threadHost);
+    }
+    ~ProgramThreadTest() override { processor.removeListener(&threadHost); }
+
+    static void runPendingMessages()
+    {
+        while (juce::dispatchNextMessageOnSystemQueue(true))
+        {
+        }
+    }
+
+    // A host's audio thread: runs a block, then asks for program 0.
+    void selectProgramFromTheAudioThread()
+    {
+        std::thread audio(
+            [this]
+            {
+                juce::AudioBuffer<float> block(2, 512);
+                block.clear();
+                juce::MidiBuffer midi;
+                processor.processBlock(block, midi);
+                processor.setCurrentProgram(0);
+            });
+        audio.join();
+    }
+};
+} // namespace
+
+TEST_F(ProgramThreadTest, AProgramAskedForOnTheAudioThreadIsLoadedAndReportedByTheMessageThread)
+{
+    selectProgramFromTheAudioThread();
+    EXPECT_EQ(processor.engineValue(inputGain), 0.0f) << "the audio thread reads no preset file";
+    EXPECT_EQ(threadHost.reports, 0);
+
+    runPendingMessages();
+    EXPECT_EQ(processor.getCurrentProgram(), 0);
+    EXPECT_EQ(processor.engineValue(inputGain), 6.0f);
+    EXPECT_GT(threadHost.reports, 0);
+    EXPECT_EQ(threadHost.reportsOffMessageThread, 0);
+}
+
+TEST_F(ProgramThreadTest, AHostRestoreDropsAProgramTheAudioThreadAskedForBeforeIt)
+{
+    juce::MemoryBlock state;
+    processor.getStateInformation(state);
+    const int programBefore = processor.getCurrentProgram();
+    selectProgramFromTheAudioThread();
+    processor.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+
+    runPendingMessages();
+    EXPECT_EQ(processor.getCurrentProgram(), programBefore);
+    EXPECT_EQ(processor.engineValue(inputGain), 0.0f);
+}
+
+TEST_F(ProgramThreadTest, AProgramChangeFromAnotherThreadIsLoadedAndReportedBeforeTheCallReturns)
+{
+    std::atomic<bool> returned{false};
+    std::thread userInterface(
+        [&]
+        {
+            processor.setCurrentProgram(0);
+            returned = true;
+        });
+    while (!returned)
+        if (!juce::dispatchNextMessageOnSystemQueue(true))
+            std::this_thread::yield();
+    userInterface.join();
+
+    EXPECT_EQ(processor.engineValue(inputGain), 6.0f);
+    EXPECT_GT(threadHost.reports, 0);
+    EXPECT_EQ(threadHost.reportsOffMessageThread, 0);
 }
