@@ -9,7 +9,7 @@ juce_add_plugin(Korvel
     PRODUCT_NAME "Korvel"
     PLUGIN_NAME "Vesk Digital Korvel"
     COMPANY_NAME "Vesk Digital"
-    VERSION "1.8.1"
+    VERSION "${PROJECT_VERSION}"
     PLUGIN_MANUFACTURER_CODE VESK
     PLUGIN_CODE VKOR
     FORMATS VST3
@@ -21,7 +21,7 @@ juce_add_plugin(Korvel
     EDITOR_WANTS_KEYBOARD_FOCUS FALSE
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
-target_link_libraries(Korvel PRIVATE korvel_processor)
+target_link_libraries(Korvel PRIVATE korvel_product)
 # No VST2 state compatibility: the VST2 SDK headers it needs are not part of this JUCE.
 # Parameter ids are the public indices (the framework's bypass right after them), as earlier
 # versions of the plug-in gave them, so hosts' saved automation still finds its parameters.

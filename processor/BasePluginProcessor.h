@@ -78,6 +78,9 @@ public:
     void setParameter(int index, float value) override;
     const juce::String getParameterName(int index) override;
     const juce::String getParameterText(int index) override;
+    // The framework's overloads with a length limit stay reachable beside these.
+    using juce::AudioProcessor::getParameterName;
+    using juce::AudioProcessor::getParameterText;
     float getParameterDefaultValue(int index) override;
     const juce::String getInputChannelName(int channel) const override;
     const juce::String getOutputChannelName(int channel) const override;

@@ -19,7 +19,8 @@
 class ParameterDescription
 {
 public:
-    enum ParameterMappingMode
+    // A fixed underlying type: a mode from outside (a number) can be any int and is checked.
+    enum ParameterMappingMode : int
     {
         linearMapping = 0,
         logarithmicMapping = 1

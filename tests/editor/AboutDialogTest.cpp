@@ -1,4 +1,5 @@
 #include "editor/AboutDialog.h"
+#include "processor/KorvelVersion.h"
 #include "themes/DarkTheme.h"
 #include "themes/SteelTheme.h"
 
@@ -108,7 +109,7 @@ TEST(AboutDialog, DrawsTheMakersNameBoldAndWhole)
 TEST(AboutDialog, ShowsTheVersionTheMakerAndANamePlaceholder)
 {
     AboutDialog dialog;
-    EXPECT_EQ(label(dialog, "versionLabel").getText(), "Version 1.8.1");
+    EXPECT_EQ(label(dialog, "versionLabel").getText(), juce::String("Version ") + KORVEL_VERSION);
     EXPECT_EQ(label(dialog, "veskLabel", 0).getText(), "Vesk Digital");
     EXPECT_EQ(label(dialog, "veskLabel", 1).getText(), "#NAME");
     EXPECT_EQ(okButton(dialog).getButtonText(), "OK");
@@ -129,7 +130,7 @@ TEST(AboutDialog, TextsFollowTheTranslationButTheLegalNoticeDoesNot)
                              "\"OK\" = \"Gut\"\n"
                              "\"Vesk Digital\" = \"Vesk Digital AG\"\n");
     AboutDialog dialog;
-    EXPECT_EQ(label(dialog, "versionLabel").getText(), "Fassung 1.8.1");
+    EXPECT_EQ(label(dialog, "versionLabel").getText(), juce::String("Fassung ") + KORVEL_VERSION);
     EXPECT_EQ(label(dialog, "veskLabel", 1).getText(), "Produkt");
     EXPECT_EQ(label(dialog, "veskLabel", 0).getText(), "Vesk Digital AG");
     EXPECT_EQ(okButton(dialog).getButtonText(), "Gut");

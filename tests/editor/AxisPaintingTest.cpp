@@ -1,5 +1,5 @@
 #include "editor/Axis.h"
-#include "tests/themes/RenderSupport.h"
+#include "tests/support/RenderSupport.h"
 
 #include <gtest/gtest.h>
 

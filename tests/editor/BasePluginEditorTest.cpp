@@ -1,7 +1,7 @@
 #include "tests/editor/EditorTestSupport.h"
 
 #include "engine/Korvelper/Korvelper.h"
-#include "tests/themes/RenderSupport.h"
+#include "tests/support/RenderSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -270,7 +270,7 @@ TEST_F(EditorBase, SavingIntoAnUnwritablePlaceChangesNothing)
 
 TEST_F(EditorBase, LoadingAPresetFileRecordsAnUndoStateFirst)
 {
-    const auto file = temporary.folder.getChildFile("Elsewhere.xml");
+    const auto file = temporary.get().getChildFile("Elsewhere.xml");
     writePreset(file, {{Korvelper::qualityFactorId, 80.0f}});
     editor->loadPresetFile(file.getFullPathName());
     EXPECT_FLOAT_EQ(engineValue(Korvelper::qualityFactorId), 80.0f);
@@ -278,7 +278,7 @@ TEST_F(EditorBase, LoadingAPresetFileRecordsAnUndoStateFirst)
     EXPECT_FLOAT_EQ(engineValue(Korvelper::qualityFactorId), 50.0f);
 
     // A broken file changes nothing but still leaves its undo state.
-    const auto broken = temporary.folder.getChildFile("Broken.xml");
+    const auto broken = temporary.get().getChildFile("Broken.xml");
     ASSERT_TRUE(broken.replaceWithText("<Preset><ParameterSettings>"));
     editor->loadPresetFile(broken.getFullPathName());
     EXPECT_FLOAT_EQ(engineValue(Korvelper::qualityFactorId), 50.0f);

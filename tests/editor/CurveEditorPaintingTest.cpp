@@ -1,6 +1,6 @@
 #include "editor/CurveEditor.h"
 #include "tests/editor/SyntheticMouse.h"
-#include "tests/themes/RenderSupport.h"
+#include "tests/support/RenderSupport.h"
 #include "themes/DarkTheme.h"
 #include "themes/SteelTheme.h"
 

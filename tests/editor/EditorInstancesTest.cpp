@@ -2,7 +2,7 @@
 // reach another's window, nor the process's default look-and-feel, which belongs to the host.
 #include "tests/editor/EditorTestSupport.h"
 
-#include "tests/themes/RenderSupport.h"
+#include "tests/support/RenderSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +23,8 @@ struct Instance
 
     juce::Image render() { return editor->createComponentSnapshot(editor->getLocalBounds()); }
 
-    TemporaryFolder temporary;
-    TestProcessor processor{temporary.folder};
+    TemporaryFolder temporary{"korvel-editor-test"};
+    TestProcessor processor{temporary.get()};
     std::unique_ptr<KorvelAudioProcessorEditor> editor;
 };
 } // namespace

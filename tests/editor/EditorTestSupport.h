@@ -2,7 +2,7 @@
 
 #include "editor/KorvelAudioProcessorEditor.h"
 #include "processor/KorvelAudioProcessor.h"
-#include "tests/processor/IsolatedUserFolders.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -59,22 +59,6 @@ struct HostRecorder : juce::AudioProcessorListener
     void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
 };
 
-// A temporary folder per test for the settings file and the preset folders; the user's home is
-// a temporary one for the whole program, so no test reads or writes the real user's files.
-class TemporaryFolder
-{
-public:
-    TemporaryFolder()
-        : folder(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                     .getNonexistentChildFile("korvel-editor-test", "", false))
-    {
-        folder.createDirectory();
-    }
-    ~TemporaryFolder() { folder.deleteRecursively(); }
-
-    const juce::File folder;
-};
-
 // A product processor whose settings file and preset folders are redirected into a temporary
 // folder.
 class TestProcessor : public KorvelAudioProcessor
@@ -125,7 +109,7 @@ class EditorFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        processor = std::make_unique<TestProcessor>(temporary.folder);
+        processor = std::make_unique<TestProcessor>(temporary.get());
         processor->addListener(&host);
         openEditor();
     }
@@ -166,7 +150,9 @@ protected:
         }
     }
 
-    TemporaryFolder temporary;
+    // The settings file and the preset folders; the program runs in a temporary home as well
+    // (korvel_isolated_user_folders), so no test reads or writes the real user's files.
+    TemporaryFolder temporary{"korvel-editor-test"};
     std::unique_ptr<TestProcessor> processor;
     HostRecorder host;
     std::unique_ptr<KorvelAudioProcessorEditor> editor;

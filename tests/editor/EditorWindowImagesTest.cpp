@@ -4,7 +4,7 @@
 // two axes overlaps another or leaves its axis.
 #include "tests/editor/EditorTestSupport.h"
 
-#include "tests/themes/RenderSupport.h"
+#include "tests/support/RenderSupport.h"
 
 #include <gtest/gtest.h>
 

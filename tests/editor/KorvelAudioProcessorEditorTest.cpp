@@ -2,7 +2,7 @@
 
 #include "engine/Korvelper/Korvelper.h"
 #include "engine/Signals/MathEx.h"
-#include "tests/themes/RenderSupport.h"
+#include "tests/support/RenderSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tests/editor/EditorTestSupport.h"
 
 #include "engine/Korvelper/Korvelper.h"
-#include "tests/themes/RenderSupport.h"
+#include "tests/support/RenderSupport.h"
 
 #include <gtest/gtest.h>
 

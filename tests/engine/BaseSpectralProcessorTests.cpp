@@ -166,7 +166,7 @@ TEST(BaseSpectralProcessor, AHopThatDoesNotDivideTheFrameIsRoundedToOne)
     const Channels input = vesk::test::randomChannels(2, 100, 5);
     const Channels output = vesk::test::feed(processor, input, 7);
     ASSERT_EQ(output[0].size(), 85u);
-    for (int c = 0; c < 2; ++c)
+    for (size_t c = 0; c < 2; ++c)
         EXPECT_LE(vesk::test::largestDifference(output[c], input[c], 85), tolerance);
 }
 
@@ -252,11 +252,11 @@ TEST(BaseSpectralProcessor, ACallerReusingItsBlockDoesNotChangeWhatIsQueued)
     for (int start = 0; start < 96; start += 6)
     {
         for (int c = 0; c < 2; ++c)
-            std::copy_n(input[c].begin() + start, 6, reused.getWriteChannelPtr(c));
+            std::copy_n(input[static_cast<size_t>(c)].begin() + start, 6, reused.getWriteChannelPtr(c));
         vesk::test::append(output, processor.process(reused, false));
     }
     ASSERT_EQ(output[0].size(), 76u);
-    for (int c = 0; c < 2; ++c)
+    for (size_t c = 0; c < 2; ++c)
         EXPECT_LE(vesk::test::largestDifference(output[c], input[c], 76), tolerance);
 }
 

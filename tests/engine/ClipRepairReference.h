@@ -9,6 +9,11 @@
 #include <complex>
 #include <vector>
 
+// The transcription indexes with int, as the description of the step does: run bounds such as
+// first - 1 are signed by nature.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+
 namespace reference
 {
 using Frame = std::vector<std::vector<float>>;                   // channels x samples
@@ -270,3 +275,5 @@ inline RepairResult repair(const Frame& w, const Frame& window, const Settings& 
     return result;
 }
 } // namespace reference
+
+#pragma GCC diagnostic pop

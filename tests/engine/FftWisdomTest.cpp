@@ -1,7 +1,7 @@
 #include "engine/Signals/FftWisdom.h"
 #include "engine/Files/WholeFiles.h"
 #include "engine/Signals/FftPlan.h"
-#include "tests/ScopedUserCache.h"
+#include "tests/support/ScopedUserCache.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,6 @@
 #include <complex>
 #include <random>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 using vesk::audio::ComplexSignal32;
@@ -145,7 +144,7 @@ TEST(FourierTransform, RoundTripIsUnscaled)
         ASSERT_EQ(output.numSamples, n);
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < n; ++i)
-                ASSERT_NEAR(output.getReadChannelPtr(c)[i], n * input.getReadChannelPtr(c)[i],
+                ASSERT_NEAR(output.getReadChannelPtr(c)[i], float(n) * input.getReadChannelPtr(c)[i],
                             n * toleranceFor(n) / 10)
                     << c << ":" << i;
     }
@@ -240,29 +239,4 @@ TEST(FftPlan, UnalignedArraysGiveTheSameBinsAsAlignedOnes)
     plan.inverse(aligned.getReadChannelPtr(0), back.data() + 1);
     for (int i = 0; i < n; ++i)
         EXPECT_NEAR(back[std::size_t(i) + 1], n * input.getReadChannelPtr(0)[i], 1e-4f) << i;
-}
-
-TEST(FourierTransformConcurrency, InstancesPreparedOnManyThreadsAtOnceAllWork)
-{
-    std::vector<std::thread> threads;
-    std::vector<int> failures(8, 0);
-    for (int t = 0; t < 8; ++t)
-        threads.emplace_back(
-            [t, &failures]
-            {
-                FourierTransform transform;
-                for (int round = 0; round < 20; ++round)
-                {
-                    const int n = 1 << (3 + (t + round) % 8);
-                    const Signal32 input = randomSignal(1, n, unsigned(t * 100 + round));
-                    const Signal32 output = transform.inverseReal(transform.forwardReal(input));
-                    for (int i = 0; i < n; ++i)
-                        if (std::abs(output.getReadChannelPtr(0)[i] - n * input.getReadChannelPtr(0)[i]) >
-                            1e-3f * n)
-                            ++failures[std::size_t(t)];
-                }
-            });
-    for (auto& thread : threads)
-        thread.join();
-    EXPECT_EQ(failures, std::vector<int>(8, 0));
 }

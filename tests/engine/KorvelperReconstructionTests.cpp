@@ -72,17 +72,17 @@ TEST_P(KorvelperStream, BypassedOutputIsTheGainedInputDelayedByTheReportedLatenc
 
     Channels heard(static_cast<size_t>(c.channels), std::vector<float>(static_cast<size_t>(latency), 0.0f));
     Channels released = vesk::test::feed(engine, input, c.hostBlockSize, /*bypassed*/ true);
-    for (int ch = 0; ch < c.channels; ++ch)
+    for (size_t ch = 0; ch < heard.size(); ++ch)
         heard[ch].insert(heard[ch].end(), released[ch].begin(), released[ch].end());
 
     ASSERT_GE(heard[0].size(), static_cast<size_t>(length)) << "the host never waits for output";
-    for (int ch = 0; ch < c.channels; ++ch)
+    for (size_t ch = 0; ch < heard.size(); ++ch)
     {
         float largest = 0.0f;
         for (int i = 0; i < length; ++i)
         {
-            const float expected = i < latency ? 0.0f : input[ch][i - latency] * gain;
-            largest = std::max(largest, std::abs(heard[ch][i] - expected));
+            const float expected = i < latency ? 0.0f : input[ch][static_cast<size_t>(i - latency)] * gain;
+            largest = std::max(largest, std::abs(heard[ch][static_cast<size_t>(i)] - expected));
         }
         EXPECT_LE(largest, 2e-6f) << "channel " << ch;
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -67,8 +68,7 @@ TEST(KorvelperRepair, RepairsWithTheEngineParametersAndSampleRate)
         const int n = engine.getBlockSize();
         reference::Frame x = clip(bandLimited(c.channels, n, 9), reference::fromDecibel(c.upper),
                                   reference::fromDecibel(c.lower));
-        for (int i = 0; i < 4; ++i)
-            x[0][n / 2 + i] = reference::fromDecibel(c.upper) * 1.01f;
+        std::fill_n(x[0].begin() + n / 2, 4, reference::fromDecibel(c.upper) * 1.01f);
         const reference::Frame window = engine.window();
         const reference::Frame w = times(x, window);
 

@@ -177,8 +177,8 @@ TEST(Korvelper, BypassedBlocksKeepGainsHistogramsAndLatency)
     const int latency = engine.getProcessingInfo().latencySamples;
     ASSERT_EQ(latency, 640);
     const float gain = vesk::MathEx::fromDecibel(-6.0f);
-    ASSERT_GE(output[0].size(), 2000u - latency);
-    for (int c = 0; c < 2; ++c)
+    ASSERT_GE(output[0].size(), static_cast<size_t>(2000 - latency));
+    for (size_t c = 0; c < 2; ++c)
         for (size_t i = 0; i < output[c].size(); ++i)
             ASSERT_NEAR(output[c][i], input[c][i] * gain, 1e-6f) << c << ":" << i;
 

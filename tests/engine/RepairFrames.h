@@ -15,16 +15,16 @@ namespace repair_frames
 // The engine's analysis window: a square-root Hann window scaled so each channel sums to 1.
 inline reference::Frame analysisWindow(int channels, int n)
 {
-    std::vector<float> w(n);
+    std::vector<float> w;
     float sum = 0.0f;
     for (int i = 0; i < n; ++i)
     {
-        w[i] = (float)std::sqrt(0.5 - std::cos((i + 0.5) * 6.283185307179586 / n) * 0.5);
-        sum += w[i];
+        w.push_back((float)std::sqrt(0.5 - std::cos((i + 0.5) * 6.283185307179586 / n) * 0.5));
+        sum += w.back();
     }
     for (float& v : w)
         v *= 1.0f / sum;
-    return reference::Frame(channels, w);
+    return reference::Frame(static_cast<size_t>(channels), w);
 }
 
 // A band-limited signal (a few partials below N/16 cycles per frame) scaled to a peak of 1.
@@ -32,21 +32,22 @@ inline reference::Frame bandLimited(int channels, int n, unsigned seed)
 {
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    reference::Frame x(channels, std::vector<float>(n));
+    reference::Frame x(static_cast<size_t>(channels));
     for (auto& channel : x)
     {
-        std::vector<double> sum(n, 0.0);
+        std::vector<double> sum(static_cast<size_t>(n), 0.0);
         for (int p = 0; p < 6; ++p)
         {
             const double cycles = 2.0 + unit(random) * (n / 16.0);
             const double amplitude = 0.3 + unit(random), phase = 6.283185307179586 * unit(random);
             for (int i = 0; i < n; ++i)
-                sum[i] += amplitude * std::sin(phase + 6.283185307179586 * cycles * i / n);
+                sum[static_cast<size_t>(i)] +=
+                    amplitude * std::sin(phase + 6.283185307179586 * cycles * i / n);
         }
         const double peak =
             std::max(*std::max_element(sum.begin(), sum.end()), -*std::min_element(sum.begin(), sum.end()));
-        for (int i = 0; i < n; ++i)
-            channel[i] = (float)(sum[i] / peak);
+        for (const double s : sum)
+            channel.push_back((float)(s / peak));
     }
     return x;
 }
@@ -92,10 +93,14 @@ inline vesk::audio::Signal32 toSignal(const reference::Frame& frame)
 
 inline reference::Frame toFrame(const vesk::audio::Signal32& s, float scale = 1.0f)
 {
-    reference::Frame frame(s.numChannels, std::vector<float>(s.numSamples));
+    reference::Frame frame;
     for (int c = 0; c < s.numChannels; ++c)
+    {
+        const float* samples = s.getReadChannelPtr(c);
+        auto& channel = frame.emplace_back();
         for (int i = 0; i < s.numSamples; ++i)
-            frame[c][i] = s.getReadChannelPtr(c)[i] * scale;
+            channel.push_back(samples[i] * scale);
+    }
     return frame;
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -106,8 +107,8 @@ TEST_F(SpectralClipRepairTest, MatchesTheReferenceOnRunsOfHundredsOfSamples)
     const int n = 512;
     const reference::Frame window = analysisWindow(1, n);
     reference::Frame x(1, std::vector<float>(n));
-    for (int i = 0; i < n; ++i)
-        x[0][i] = (float)std::sin(6.283185307179586 * 1.5 * i / n + 0.3);
+    for (size_t i = 0; i < x[0].size(); ++i)
+        x[0][i] = (float)std::sin(6.283185307179586 * 1.5 * (double)i / n + 0.3);
     const float level = reference::fromDecibel(-12.0f);
     const reference::Frame w = times(clip(x, level, level), window);
     const reference::Settings settings{-12.0f, -12.0f, 0.0f, 8000.0};
@@ -134,9 +135,9 @@ TEST_F(SpectralClipRepairTest, LeavesEverySampleOutsideTheRegionsAsItWas)
     std::vector<std::vector<bool>> inRegion(2, std::vector<bool>(1024, false));
     for (const auto& r : expected.regions)
         for (int i = r.first; i <= r.last; ++i)
-            inRegion[r.channel][i] = true;
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < 1024; ++i)
+            inRegion[static_cast<size_t>(r.channel)][static_cast<size_t>(i)] = true;
+    for (size_t c = 0; c < 2; ++c)
+        for (size_t i = 0; i < 1024; ++i)
         {
             if (!inRegion[c][i])
             {
@@ -154,7 +155,7 @@ TEST_F(SpectralClipRepairTest, RebuildsAFullScaleSquareWaveIntoFiniteBridges)
     const int n = 512;
     const reference::Frame window = analysisWindow(1, n);
     reference::Frame x(1, std::vector<float>(n));
-    for (int i = 0; i < n; ++i)
+    for (size_t i = 0; i < x[0].size(); ++i)
         x[0][i] = (i / 12) % 2 == 0 ? 1.0f : -1.0f;
     const reference::Frame w = times(x, window);
     const reference::Settings settings{0.0f, 0.0f, 50.0f, 8000.0};
@@ -177,8 +178,7 @@ reference::Frame plateauFrame(int n, int samples, const reference::Frame& window
     reference::Frame x = bandLimited(1, n, 11);
     for (float& v : x[0])
         v *= 0.3f;
-    for (int i = 0; i < samples; ++i)
-        x[0][n / 2 + i] = reference::fromDecibel(-6.0f);
+    std::fill_n(x[0].begin() + n / 2, samples, reference::fromDecibel(-6.0f));
     return times(x, window);
 }
 } // namespace
@@ -243,7 +243,7 @@ TEST_F(SpectralClipRepairTest, ReturnsTheSpectrumItselfWhenThereIsNothingToRepai
             for (float& v : channel)
                 v *= 0.5f;
         for (const auto& [index, value] : samples)
-            x[1][index] = value;
+            x[1][static_cast<size_t>(index)] = value;
         return times(x, window);
     };
     const struct
@@ -297,7 +297,8 @@ TEST_F(SpectralClipRepairTest, ReusesItsWorkAcrossFramesAndShapes)
     {
         const int channels = 1 + shape % 2, n = shape < 2 ? 512 : 256;
         const reference::Frame window = analysisWindow(channels, n);
-        const reference::Frame w = times(clip(bandLimited(channels, n, 20 + shape), level, level), window);
+        const reference::Frame w =
+            times(clip(bandLimited(channels, n, static_cast<unsigned>(20 + shape)), level, level), window);
         const EngineRun reused = run(w, window, settings);
         SpectralClipRepair fresh;
         const Signal32 signal = toSignal(w);

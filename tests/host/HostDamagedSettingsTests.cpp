@@ -2,7 +2,7 @@
 // instance, so JUCE's reader crashing or hanging on it would disable the plug-in everywhere.
 #include "tests/host/ProcessWithDeadline.h"
 #include "tests/processor/DamagedSettingsFiles.h"
-#include "tests/processor/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <juce_core/juce_core.h>
 

@@ -2,7 +2,7 @@
 // virtual) X display, and saves what the screen shows. Runs under xvfb-run from CTest; without a
 // display it is skipped.
 #include "tests/host/HostedKorvel.h"
-#include "tests/processor/IsolatedUserFolders.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -73,19 +73,15 @@ class BundleCopy
 {
 public:
     BundleCopy()
-        : folder(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                     .getNonexistentChildFile("korvel-window-test", "", false))
     {
         const juce::File original(KORVEL_VST3_BUNDLE);
-        bundle = folder.getChildFile("Korvel.vst3");
+        bundle = folder.get().getChildFile("Korvel.vst3");
         original.copyDirectoryTo(bundle);
         for (const auto& binary :
              bundle.getChildFile("Contents").findChildFiles(juce::File::findFiles, true, "*.so"))
             binary.getSiblingFile("Tessaline1.prop").replaceWithText("");
     }
-    ~BundleCopy() { folder.deleteRecursively(); }
-
-    juce::File folder;
+    TemporaryFolder folder{"korvel-window-test"};
     juce::File bundle;
 };
 } // namespace

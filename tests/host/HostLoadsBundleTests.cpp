@@ -1,5 +1,5 @@
 #include "tests/host/HostedKorvel.h"
-#include "tests/processor/KorvelPublicParameters.h"
+#include "tests/support/KorvelPublicParameters.h"
 
 #include <cmath>
 #include <random>
@@ -19,7 +19,7 @@ TEST_F(HostedKorvel, TheFactoryOffersOneRestorationEffectFromTheMaker)
     EXPECT_EQ(type.name, "Vesk Digital Korvel");
     EXPECT_EQ(type.manufacturerName, "Vesk Digital");
     EXPECT_EQ(type.category, "Fx|Restoration");
-    EXPECT_EQ(type.version, "1.8.1");
+    EXPECT_EQ(type.version, KORVEL_PROJECT_VERSION);
     EXPECT_EQ(type.pluginFormatName, "VST3");
     EXPECT_FALSE(type.isInstrument);
     EXPECT_EQ(type.numInputChannels, 2);

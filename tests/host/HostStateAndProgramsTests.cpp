@@ -1,5 +1,4 @@
 #include "tests/host/HostedKorvel.h"
-#include "tests/processor/IsolatedUserFolders.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/processor/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,5 +1,5 @@
 #include "processor/LanguageResources.h"
-#include "tests/processor/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "processor/SettingsFile.h"
 #include "processor/SettingsFilePlace.h"
 #include "tests/processor/DamagedSettingsFiles.h"
-#include "tests/processor/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

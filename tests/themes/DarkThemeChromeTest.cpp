@@ -1,7 +1,7 @@
-#include "tests/themes/RenderSupport.h"
+#include "tests/support/HeadlessWindow.h"
+#include "tests/support/RenderSupport.h"
 #include "themes/DarkTheme.h"
 #include "themes/IconButton.h"
-#include "tools/theme-gallery/HeadlessWindow.h"
 
 #include <gtest/gtest.h>
 

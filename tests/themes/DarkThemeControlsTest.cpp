@@ -1,6 +1,6 @@
-#include "tests/themes/RenderSupport.h"
+#include "tests/support/HeadlessWindow.h"
+#include "tests/support/RenderSupport.h"
 #include "themes/DarkTheme.h"
-#include "tools/theme-gallery/HeadlessWindow.h"
 
 #include <gtest/gtest.h>
 

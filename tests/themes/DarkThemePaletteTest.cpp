@@ -1,4 +1,4 @@
-#include "tests/themes/RenderSupport.h"
+#include "tests/support/RenderSupport.h"
 #include "themes/DarkTheme.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "themes/IconButton.h"
-#include "tests/themes/RenderSupport.h"
+#include "tests/support/HeadlessWindow.h"
+#include "tests/support/RenderSupport.h"
 #include "themes/DarkTheme.h"
 #include "themes/FontAwesome.h"
-#include "tools/theme-gallery/HeadlessWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/themes/RenderSupport.h"
+#include "tests/support/RenderSupport.h"
 
 #include <KorvelBinaryData.h>
 #include <gtest/gtest.h>

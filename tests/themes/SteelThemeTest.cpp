@@ -1,6 +1,6 @@
 #include "themes/SteelTheme.h"
-#include "tests/themes/RenderSupport.h"
-#include "tools/theme-gallery/HeadlessWindow.h"
+#include "tests/support/HeadlessWindow.h"
+#include "tests/support/RenderSupport.h"
 
 #include <KorvelBinaryData.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "tests/support/UniqueTemporaryFolder.h"
 #include "tests/tools/DriverTestSupport.h"
 #include "tools/repair/TestSignal.h"
 
@@ -24,21 +25,14 @@ namespace
 class RepairDriver : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "korvel-driver-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     std::string path(const std::string& name) const { return (folder / name).string(); }
     ProgramRun repair(std::vector<std::string> arguments) const
     {
         return runProgram(KORVEL_REPAIR_PROGRAM, arguments, folder);
     }
 
-    fs::path folder;
+    UniqueTemporaryFolder temporary{"korvel-driver"};
+    const fs::path& folder = temporary.path();
 };
 
 Audio testSignal(int channels, long long frames, int sampleRate, unsigned seed = 1)

@@ -1,5 +1,5 @@
 #include "engine/Signals/FftWisdom.h"
-#include "tests/ScopedUserCache.h"
+#include "tests/support/ScopedUserCache.h"
 #include "tests/tools/DriverTestSupport.h"
 #include "tools/repair/TestSignal.h"
 

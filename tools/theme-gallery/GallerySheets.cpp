@@ -1,8 +1,8 @@
 #include "tools/theme-gallery/GallerySheets.h"
 
+#include "tests/support/HeadlessWindow.h"
 #include "themes/FontAwesome.h"
 #include "tools/theme-gallery/GalleryControls.h"
-#include "tools/theme-gallery/HeadlessWindow.h"
 
 namespace
 {

@@ -3,7 +3,6 @@
 // bypass or parameter changes between blocks.
 
 #include "processor/KorvelAudioProcessor.h"
-#include "tests/processor/IsolatedUserFolders.h"
 #include "tests/processor/allocations/HeapCounter.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tools/theme-gallery/HeadlessWindow.h"
+#include "tests/support/HeadlessWindow.h"
 
 namespace
 {

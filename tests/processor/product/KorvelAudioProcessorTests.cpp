@@ -1,6 +1,6 @@
 #include "processor/KorvelAudioProcessor.h"
 #include "tests/processor/BlockRunner.h"
-#include "tests/processor/KorvelPublicParameters.h"
+#include "tests/support/KorvelPublicParameters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "RecordingListener.h"
+#include "tests/engine/RecordingListener.h"
 
 #include "engine/Korvelper/Korvelper.h"
 #include "engine/Signals/AudioFormat.h"

@@ -1,5 +1,5 @@
 #include "processor/ParameterSettingsStream.h"
-#include "tests/processor/TestableKorvel.h"
+#include "tests/processor/product/TestableKorvel.h"
 
 #include <gtest/gtest.h>
 

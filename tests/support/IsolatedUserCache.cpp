@@ -3,7 +3,7 @@
 // user's cache folder; tests, and the programs and plug-ins they start, must never read or write
 // the real user's cache, nor share one with another test running at the same time.
 
-#include "tests/ScopedUserCache.h"
+#include "tests/support/ScopedUserCache.h"
 
 namespace
 {

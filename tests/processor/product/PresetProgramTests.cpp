@@ -1,8 +1,7 @@
 #include "processor/ParameterSettingsStream.h"
 #include "processor/PresetFile.h"
-#include "tests/processor/IsolatedUserFolders.h"
-#include "tests/processor/TemporaryFolder.h"
-#include "tests/processor/TestableKorvel.h"
+#include "tests/processor/product/TestableKorvel.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
