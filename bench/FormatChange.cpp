@@ -1,9 +1,9 @@
 #include "bench/FormatChange.h"
 
 #include "bench/CpuClock.h"
-#include "bench/TemporaryFolder.h"
 #include "engine/Korvelper/Korvelper.h"
 #include "engine/Signals/FftPlan.h"
+#include "tests/support/UniqueTemporaryFolder.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,9 +87,9 @@ FormatChangeTimes timeFirstFormatChange(int numChannels, double sampleRate, int 
     result.sampleRate = sampleRate;
     for (int run = 0; run < std::max(1, repeats); ++run)
     {
-        const TemporaryFolder cache;
-        const Times without = timeInNewProcess(cache.path, numChannels, sampleRate);
-        const Times with = timeInNewProcess(cache.path, numChannels, sampleRate);
+        const UniqueTemporaryFolder cache("korvel-bench");
+        const Times without = timeInNewProcess(cache.path(), numChannels, sampleRate);
+        const Times with = timeInNewProcess(cache.path(), numChannels, sampleRate);
         const auto fastest = [run](double& best, double value)
         { best = run == 0 ? value : std::min(best, value); };
         fastest(result.cpuWithoutWisdom, without.cpu);

@@ -4,7 +4,7 @@
 #include "bench/EngineCase.h"
 #include "bench/FormatChange.h"
 #include "bench/MemoryProbe.h"
-#include "bench/TemporaryFolder.h"
+#include "tests/support/UniqueTemporaryFolder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -83,8 +83,8 @@ int run(const BenchOptions& options)
 {
     // The run keeps its FFT measurements to itself: the user's cache is neither read, so the cases
     // measure their plans as a first run would, nor written.
-    const TemporaryFolder cache;
-    if (setenv("XDG_CACHE_HOME", cache.path.c_str(), 1) != 0)
+    const UniqueTemporaryFolder cache("korvel-bench");
+    if (setenv("XDG_CACHE_HOME", cache.path().c_str(), 1) != 0)
         throw std::runtime_error("cannot set XDG_CACHE_HOME");
 
     // First, while this process has planned nothing: its children should start as new processes do.
