@@ -5,6 +5,7 @@
 #include "engine/Korvelper/Korvelper.h"
 #include "engine/Signals/FourierTransform.h"
 #include "engine/Signals/MathEx.h"
+#include "tests/support/HeapCounter.h"
 
 #include <algorithm>
 #include <memory>
@@ -84,10 +85,10 @@ float stream(Korvelper& engine, const std::vector<Signal32>& blocks, SteadyAlloc
                 outputSeen = true;
         }
         if (outputSeen && steadyBlocks == 0)
-            steadyFrom = allocationCount();
+            steadyFrom = heapAllocationsOfThisThread();
     }
     if (steady != nullptr)
-        *steady = {steadyBlocks > 0 ? allocationCount() - steadyFrom : 0, steadyBlocks};
+        *steady = {steadyBlocks > 0 ? heapAllocationsOfThisThread() - steadyFrom : 0, steadyBlocks};
     return sink;
 }
 
@@ -137,12 +138,12 @@ CaseResult runCase(const CaseSettings& settings)
     SteadyAllocations steady;
     for (int run = 0; run < std::max(1, settings.repeats); ++run)
     {
-        const long long allocationsBefore = allocationCount();
+        const long long allocationsBefore = heapAllocationsOfThisThread();
         const double start = threadCpuSeconds();
         volatile float sink = stream(*engine, blocks, &steady);
         const double seconds = threadCpuSeconds() - start;
         (void)sink;
-        allocations = allocationCount() - allocationsBefore;
+        allocations = heapAllocationsOfThisThread() - allocationsBefore;
         result.engineSeconds = run == 0 ? seconds : std::min(result.engineSeconds, seconds);
         engine->reset();
     }

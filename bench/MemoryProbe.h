@@ -14,8 +14,4 @@ std::size_t peakResidentBytes();
 /** Bytes currently handed out by the C heap, large mapped blocks included. */
 std::size_t heapBytesInUse();
 
-/** Heap allocations made by this program and the engine linked into it since the start: C++
-    allocations and the C allocation calls that the engine makes directly. */
-long long allocationCount();
-
 } // namespace korvel::bench

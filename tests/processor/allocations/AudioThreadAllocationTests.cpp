@@ -3,7 +3,7 @@
 // bypass or parameter changes between blocks.
 
 #include "processor/KorvelAudioProcessor.h"
-#include "tests/processor/allocations/HeapCounter.h"
+#include "tests/support/HeapCounter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
 // Replaces the program's allocation functions with counting ones. The C calls reach the
-// __wrap_ functions through the linker's --wrap (see CMakeLists.txt); shared libraries' own C
-// allocations are not seen, but their C++ allocations are.
+// __wrap_ functions through the linker's --wrap, which korvel_heap_counter adds to every program
+// that links it (see CMakeLists.txt); shared libraries' own C allocations are not seen, but their
+// C++ allocations are.
 
-#include "tests/processor/allocations/HeapCounter.h"
+#include "tests/support/HeapCounter.h"
 
 #include <cstddef>
 #include <cstdlib>
@@ -10,14 +11,12 @@
 
 namespace
 {
-// Plain thread-locals: reading them never allocates.
-thread_local bool counting = false;
+// A plain thread-local: reading it never allocates.
 thread_local long long countedAllocations = 0;
 
 void count() noexcept
 {
-    if (counting)
-        ++countedAllocations;
+    ++countedAllocations;
 }
 } // namespace
 
@@ -163,17 +162,7 @@ void operator delete[](void* block, std::size_t, std::align_val_t) noexcept
     std::free(block);
 }
 
-ScopedHeapCount::ScopedHeapCount() noexcept : start(countedAllocations), wasCounting(counting)
+long long heapAllocationsOfThisThread() noexcept
 {
-    counting = true;
-}
-
-ScopedHeapCount::~ScopedHeapCount()
-{
-    counting = wasCounting;
-}
-
-long long ScopedHeapCount::allocations() const noexcept
-{
-    return countedAllocations - start;
+    return countedAllocations;
 }
