@@ -286,13 +286,11 @@ private:
     // Loads program index (undo state, preset, listeners) on the calling thread; setCurrentProgram
     // brings it to the message thread first.
     void selectProgram(int index);
-    // What the message thread needs to select a program for a caller that waits for it.
-    struct ProgramSelection
-    {
-        BasePlugInProcessor* processor;
-        int index;
-        static void* run(void* selection);
-    };
+    // Loads program index on the message thread while the calling thread (not the audio thread)
+    // waits. A message thread that does not come within programWaitMilliseconds (busy, or blocked
+    // on the caller's host) leaves the load to the caller, so a program change never hangs a host.
+    void selectProgramOnMessageThread(int index);
+    static constexpr int programWaitMilliseconds = 1000;
 
     // A program the audio thread asked for, loaded by programRelay on the message thread; a host
     // state restore drops it.

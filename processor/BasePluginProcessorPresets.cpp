@@ -105,17 +105,35 @@ void BasePlugInProcessor::setCurrentProgram(int index)
             {
                 // The host's user-interface thread, which on some systems is not the framework's
                 // message thread: the host sees the preset's values once this call returns.
-                ProgramSelection selection{this, index};
-                messageManager->callFunctionOnMessageThread(&ProgramSelection::run, &selection);
+                selectProgramOnMessageThread(index);
             }
         });
 }
 
-void* BasePlugInProcessor::ProgramSelection::run(void* selection)
+void BasePlugInProcessor::selectProgramOnMessageThread(int index)
 {
-    auto* self = static_cast<ProgramSelection*>(selection);
-    self->processor->selectProgram(self->index);
-    return nullptr;
+    // Whoever claims the selection first loads the program: the message thread when it comes in
+    // time, else the caller. A message that comes later finds it claimed and leaves this processor
+    // alone, so it may run after the call has returned.
+    struct Selection
+    {
+        std::atomic<bool> claimed{false};
+        juce::WaitableEvent done;
+    };
+    const auto selection = std::make_shared<Selection>();
+    const bool posted = juce::MessageManager::callAsync(
+        [this, selection, index]
+        {
+            if (!selection->claimed.exchange(true))
+                selectProgram(index);
+            selection->done.signal();
+        });
+    if (posted && selection->done.wait(programWaitMilliseconds))
+        return;
+    if (!selection->claimed.exchange(true))
+        selectProgram(index);
+    else
+        selection->done.wait(); // the message thread is loading it right now
 }
 
 void BasePlugInProcessor::selectProgram(int index)

@@ -385,3 +385,18 @@ TEST_F(ProgramThreadTest, AProgramChangeFromAnotherThreadIsLoadedAndReportedBefo
     EXPECT_GT(threadHost.reports, 0);
     EXPECT_EQ(threadHost.reportsOffMessageThread, 0);
 }
+
+TEST_F(ProgramThreadTest, AProgramChangeFromAnotherThreadNeverWaitsForeverForABusyMessageThread)
+{
+    // This thread, the message thread, runs no messages until the change has returned: a host
+    // whose message thread is blocked. The change waits a moment, then loads the program itself.
+    std::thread userInterface([&] { processor.setCurrentProgram(0); });
+    userInterface.join();
+    EXPECT_EQ(processor.getCurrentProgram(), 0);
+    EXPECT_EQ(processor.engineValue(inputGain), 6.0f);
+
+    // The message that came too late leaves the program alone: it is not loaded a second time.
+    const int reportsBefore = threadHost.reports;
+    runPendingMessages();
+    EXPECT_EQ(threadHost.reports, reportsBefore);
+}
