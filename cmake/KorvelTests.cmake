@@ -8,5 +8,6 @@ function(korvel_add_test_suite name)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} korvel_isolated_user_cache GTest::gtest GTest::gtest_main
                                           GTest::gmock korvel_warnings)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${ARG_PROPERTIES})
+    # A test that hangs fails after a while instead of holding up the whole run.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${ARG_PROPERTIES})
 endfunction()
