@@ -91,9 +91,9 @@ public:
     // The histogram (1 channel, histogramBins bins) of one block over the engine's channels: each
     // bin holds the share of samples per channel that fell into it, summed over the channels.
     Signal32 createHistogram(const Signal32& block);
-    // The smoothed input and output histograms, shared (the engine never writes a histogram storage
-    // that is shared: it copies first); empty before the first block with samples and after reset.
-    // Takes the mutex.
+    // Copies of the smoothed input and output histograms, in the callers' own storage (reused when
+    // it has room), so the engine keeps its own alone and never has to copy it on the audio thread;
+    // empty before the first block with samples and after reset. Takes the mutex.
     void getHistograms(Signal32& input, Signal32& output);
     // Sets both thresholds from the tails of the input histogram (plus InputGain), linked when
     // LinkThresholds is on. Writes the values directly and tells no listener. Takes the mutex.

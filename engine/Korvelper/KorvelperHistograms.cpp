@@ -104,11 +104,28 @@ void Korvelper::updateHistogram(Signal32& histogram, const Signal32& block)
         bins[b] = bins[b] * oldWeight + ((float)counts[(size_t)b] * share) * newWeight;
 }
 
+namespace
+{
+// A copy in destination's own storage (reused when it has room): a share of the engine's storage
+// would make the audio thread copy the histogram, allocating, at its next update.
+void copyHistogram(const Signal32& histogram, Signal32& destination)
+{
+    if (histogram.data == nullptr)
+    {
+        destination = Signal32();
+        return;
+    }
+    destination.reshape(histogram.numChannels, histogram.numSamples);
+    for (int c = 0; c < histogram.numChannels; ++c)
+        vo::copy(histogram.getReadChannelPtr(c), destination.getWriteChannelPtr(c), histogram.numSamples);
+}
+} // namespace
+
 void Korvelper::getHistograms(Signal32& input, Signal32& output)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
-    input = inputHistogram;
-    output = outputHistogram;
+    copyHistogram(inputHistogram, input);
+    copyHistogram(outputHistogram, output);
 }
 
 void Korvelper::detectThresholds()

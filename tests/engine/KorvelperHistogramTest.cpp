@@ -191,10 +191,20 @@ TEST_F(KorvelperHistogram, HandsOutHistogramsThatLaterBlocksDoNotChange)
         engine.process(block(1, 1000, 0.7f), false);
     EXPECT_EQ(std::vector<float>(in.getReadChannelPtr(0), in.getReadChannelPtr(0) + in.numSamples), seen);
     EXPECT_NE(inputHistogram().data, in.data);
-    // An empty block changes nothing, not even the storage.
+    // An empty block changes nothing.
     const Signal32 before = inputHistogram();
     engine.process(Signal32(1, 0), false);
-    EXPECT_EQ(inputHistogram().data, before.data);
+    const Signal32 after = inputHistogram();
+    EXPECT_EQ(
+        std::vector<float>(after.getReadChannelPtr(0), after.getReadChannelPtr(0) + after.numSamples),
+        std::vector<float>(before.getReadChannelPtr(0), before.getReadChannelPtr(0) + before.numSamples));
+    // A caller that asks again gets the new values in the storage it holds, not a share of the
+    // engine's: the engine keeps its own alone and updates it without copying.
+    const auto* const heldStorage = in.data.get();
+    engine.getHistograms(in, out);
+    EXPECT_EQ(in.data.get(), heldStorage);
+    EXPECT_EQ(std::vector<float>(in.getReadChannelPtr(0), in.getReadChannelPtr(0) + in.numSamples),
+              std::vector<float>(after.getReadChannelPtr(0), after.getReadChannelPtr(0) + after.numSamples));
 }
 
 TEST_F(KorvelperHistogram, DetectsThresholdsFromTheTailsOfTheInputHistogram)

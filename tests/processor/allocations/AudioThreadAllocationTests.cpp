@@ -2,6 +2,7 @@
 // format have passed, processing a block allocates nothing, whatever the block sizes, gains,
 // bypass or parameter changes between blocks.
 
+#include "engine/Korvelper/Korvelper.h"
 #include "processor/KorvelAudioProcessor.h"
 #include "tests/support/HeapCounter.h"
 
@@ -36,6 +37,9 @@ struct AudioThreadCase
     float inputGain;  // host value
     float outputGain; // host value
     bool automated;   // every parameter moves between blocks
+    // An open editor: it holds the engine's histograms, taken before each block, while the block
+    // runs.
+    bool histogramsHeld = false;
 };
 
 // Feeds a hard-clipped stereo tone, clipped above the default thresholds so that frames are
@@ -64,6 +68,8 @@ public:
                 moveParameters();
             const bool bypassed = settings.bypass == Bypass::on ||
                                   (settings.bypass == Bypass::switching && (blocks / 7) % 2 == 1);
+            if (settings.histogramsHeld)
+                engine().getHistograms(heldInputHistogram, heldOutputHistogram);
             const ScopedHeapCount count;
             if (bypassed)
                 processor.processBlockBypassed(buffer, midi);
@@ -108,8 +114,15 @@ private:
             processor.setParameter(index, anywhere(random));
     }
 
+    vesk::audio::Korvelper& engine()
+    {
+        return dynamic_cast<vesk::audio::Korvelper&>(*processor.getBaseProcessor());
+    }
+
     const AudioThreadCase settings;
     KorvelAudioProcessor processor;
+    vesk::audio::Signal32 heldInputHistogram;
+    vesk::audio::Signal32 heldOutputHistogram;
     juce::AudioBuffer<float> buffer{2, 4096};
     juce::MidiBuffer midi;
     std::mt19937 random{11};
@@ -153,6 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
         AudioThreadCase{"Block64BelowAPreparedMaximumOf4096", 64, 4096, Bypass::off, unityGain, unityGain,
                         false},
         AudioThreadCase{"VaryingSizesAutomatedWithBypassSwitching", 0, 3000, Bypass::switching, unityGain,
-                        unityGain, true}),
+                        unityGain, true},
+        AudioThreadCase{"Block512WhileAnEditorHoldsTheHistograms", 512, 512, Bypass::off, unityGain,
+                        unityGain, false, true}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 } // namespace
