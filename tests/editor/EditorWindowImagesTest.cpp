@@ -41,9 +41,11 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        // Music clipped at 0.4, so both histograms have content and differ.
+        // A tone clipped at 0.55, above the default thresholds (-6 dBFS, about 0.5): the repair
+        // rebuilds its peaks, so the output histogram spreads past the input's clip level and the
+        // two curves differ.
         process([](int n)
-                { return juce::jlimit(-0.4f, 0.4f, 0.7f * std::sin(0.0627f * static_cast<float>(n))); },
+                { return juce::jlimit(-0.55f, 0.55f, 0.7f * std::sin(0.0627f * static_cast<float>(n))); },
                 60);
         editor->setTheme(GetParam().theme);
         editor->setSize(GetParam().width, GetParam().height);
