@@ -288,7 +288,9 @@ private:
     void selectProgram(int index);
     // Loads program index on the message thread while the calling thread (not the audio thread)
     // waits. A message thread that does not come within programWaitMilliseconds (busy, or blocked
-    // on the caller's host) leaves the load to the caller, so a program change never hangs a host.
+    // on the caller's host) leaves the load to the caller; one that took it but has not finished
+    // within as long again (it may be telling a host that waits for the caller) finishes it after
+    // the call has returned. So a program change never hangs a host.
     void selectProgramOnMessageThread(int index);
     static constexpr int programWaitMilliseconds = 1000;
 

@@ -133,7 +133,9 @@ void BasePlugInProcessor::selectProgramOnMessageThread(int index)
     if (!selection->claimed.exchange(true))
         selectProgram(index);
     else
-        selection->done.wait(); // the message thread is loading it right now
+        // The message thread is loading it right now. Its load may tell a host that waits for a
+        // lock this caller holds, so the wait stays bounded: past it the load ends without us.
+        selection->done.wait(programWaitMilliseconds);
 }
 
 void BasePlugInProcessor::selectProgram(int index)

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <mutex>
 #include <thread>
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
@@ -399,4 +401,49 @@ TEST_F(ProgramThreadTest, AProgramChangeFromAnotherThreadNeverWaitsForeverForABu
     const int reportsBefore = threadHost.reports;
     runPendingMessages();
     EXPECT_EQ(threadHost.reports, reportsBefore);
+}
+
+namespace
+{
+// A host that takes its own lock to hear a value on the message thread, the lock its user-interface
+// thread holds while it changes the program. Gives up after a while so that a deadlock fails the
+// test instead of stalling it.
+struct LockingHost : juce::AudioProcessorListener
+{
+    std::timed_mutex lock;
+    std::atomic<bool> gaveUp{false};
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override
+    {
+        if (!juce::MessageManager::existsAndIsCurrentThread())
+            return;
+        if (lock.try_lock_for(std::chrono::seconds(10)))
+            lock.unlock();
+        else
+            gaveUp = true;
+    }
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+};
+} // namespace
+
+TEST_F(ProgramThreadTest, AProgramChangeNeverWaitsForAMessageThreadThatWaitsForTheCaller)
+{
+    LockingHost lockingHost;
+    processor.addListener(&lockingHost);
+    std::atomic<bool> returned{false};
+    std::thread userInterface(
+        [&]
+        {
+            const std::lock_guard<std::timed_mutex> hostBusy(lockingHost.lock);
+            processor.setCurrentProgram(0);
+            returned = true;
+        });
+    while (!returned)
+        if (!juce::dispatchNextMessageOnSystemQueue(true))
+            std::this_thread::yield();
+    userInterface.join();
+    runPendingMessages();
+    processor.removeListener(&lockingHost);
+
+    EXPECT_FALSE(lockingHost.gaveUp) << "the caller waited for the message thread it kept waiting";
+    EXPECT_EQ(processor.engineValue(inputGain), 6.0f);
 }
