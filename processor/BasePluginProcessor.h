@@ -176,8 +176,9 @@ public:
     int getNumPrograms() override;
     int getCurrentProgram() override;
     // Any thread. The preset is loaded, and the host told its values, on the message thread: at
-    // once from there; a caller on another thread waits until it is done, except the audio thread,
-    // whose request the message thread loads later (the last one wins).
+    // once from there, or from a thread holding its lock; a caller on another thread waits until
+    // it is done, except the audio thread, whose request the message thread loads later (the last
+    // one wins).
     void setCurrentProgram(int index) override;
     const juce::String getProgramName(int index) override;
     // Program names are preset file names; renaming changes nothing.

@@ -88,8 +88,11 @@ void BasePlugInProcessor::setCurrentProgram(int index)
             // thread; from any other thread it parks them for the next audio block, which the host
             // hands back to the plug-in later, perhaps after newer values of its own. So the preset
             // is loaded, and its values told, on the message thread in one step.
+            // A thread holding the message thread's lock stands in for it: the message thread
+            // can run nothing until that lock is released.
             auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-            if (messageManager == nullptr || messageManager->isThisTheMessageThread())
+            if (messageManager == nullptr || messageManager->isThisTheMessageThread() ||
+                messageManager->currentThreadHasLockedMessageManager())
             {
                 selectProgram(index);
             }

@@ -447,3 +447,28 @@ TEST_F(ProgramThreadTest, AProgramChangeNeverWaitsForAMessageThreadThatWaitsForT
     EXPECT_FALSE(lockingHost.gaveUp) << "the caller waited for the message thread it kept waiting";
     EXPECT_EQ(processor.engineValue(inputGain), 6.0f);
 }
+
+TEST_F(ProgramThreadTest, AProgramChangeFromAThreadHoldingTheMessageThreadsLockLoadsAtOnce)
+{
+    // The lock stops the message thread, so nothing posted to it can run before the call returns.
+    std::atomic<bool> returned{false};
+    std::chrono::steady_clock::duration taken{};
+    std::thread userInterface(
+        [&]
+        {
+            const juce::MessageManagerLock messageThreadStopped;
+            const auto start = std::chrono::steady_clock::now();
+            processor.setCurrentProgram(0);
+            taken = std::chrono::steady_clock::now() - start;
+            returned = true;
+        });
+    while (!returned)
+        if (!juce::dispatchNextMessageOnSystemQueue(true))
+            std::this_thread::yield();
+    userInterface.join();
+
+    EXPECT_EQ(processor.engineValue(inputGain), 6.0f);
+    // Waiting for the message thread would take the whole second it is given.
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(taken).count(), 1000)
+        << "it waited for a message thread that could not come";
+}
