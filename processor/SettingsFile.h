@@ -13,8 +13,10 @@ namespace SettingsFile
 {
 // A settings file holds a few short values; anything far larger is not one of ours.
 constexpr juce::int64 maximumFileSize = 1 << 20;
-// Generous for a few values, small enough to keep the recursive parser's depth harmless.
-constexpr int maximumElements = 4096;
+// Generous for a few values, small enough that the recursive parser, nesting that many, stays
+// well within the 512 KiB stack of a host's secondary thread on macOS (4096 levels take about a
+// megabyte).
+constexpr int maximumElements = 512;
 
 // False when JUCE's reader must not be handed the file: larger than maximumFileSize, or its text,
 // decoded as the reader decodes it, refused by XmlParseGuard. A missing or unreadable file is

@@ -12,6 +12,9 @@
 #include <string>
 #include <thread>
 
+#include <pthread.h>
+#include <unistd.h>
+
 namespace
 {
 // The processor's options, except that nothing is saved unless a test asks.
@@ -77,6 +80,36 @@ std::string nestedBehindOverlongBrackets()
 juce::File settingsFileIn(const TemporaryFolder& folder)
 {
     return folder.get().getChildFile("Vesk Digital/Tessaline1.prop");
+}
+
+// The deepest document the check lets through: each element it allows inside the one before.
+std::string nestedAsDeepAsAllowed()
+{
+    std::string text = "<PROPERTIES>";
+    for (int level = 1; level < SettingsFile::maximumElements; ++level)
+        text += "<a>";
+    for (int level = 1; level < SettingsFile::maximumElements; ++level)
+        text += "</a>";
+    return text + "</PROPERTIES>";
+}
+
+void* openSettingsAt(void* file)
+{
+    SettingsFile::open(*static_cast<const juce::File*>(file), settingsOptions());
+    return nullptr;
+}
+
+// Opens the settings on a thread with a stack of stackBytes, as a host may create the plug-in on.
+bool openOnAThreadWithAStackOf(size_t stackBytes, const juce::File& file)
+{
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, stackBytes);
+    pthread_t thread;
+    auto fileToOpen = file;
+    const bool started = pthread_create(&thread, &attributes, openSettingsAt, &fileToOpen) == 0;
+    pthread_attr_destroy(&attributes);
+    return started && pthread_join(thread, nullptr) == 0;
 }
 } // namespace
 
@@ -178,4 +211,16 @@ TEST(SettingsFile, UnreadableFilesStillGiveEmptySettings)
         ASSERT_NE(settings, nullptr) << what;
         EXPECT_EQ(settings->getAllProperties().size(), 0) << what;
     }
+}
+
+TEST(SettingsFile, AnyFileTheCheckLetsThroughIsReadOnASmallThreadStack)
+{
+    // The reader recurses once per nesting level; 512 KiB is the stack macOS gives a host's
+    // secondary threads. The reading runs in a forked child, so a reader that overflows the stack
+    // fails the test without taking the test program down; the child leaves by _exit, so that
+    // nothing of the parent's (its temporary folders) is cleaned up twice.
+    TemporaryFolder folder;
+    const auto file = write(settingsFileIn(folder), nestedAsDeepAsAllowed());
+    ASSERT_TRUE(SettingsFile::isSafeToRead(file));
+    EXPECT_EXIT(_exit(openOnAThreadWithAStackOf(512 * 1024, file) ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
