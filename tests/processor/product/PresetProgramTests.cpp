@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -326,6 +327,23 @@ struct ProgramThreadTest : PresetProgramTest
         }
     }
 
+    // Runs work on a thread of its own, as a host's user-interface thread that is not the message
+    // thread, while this thread keeps the messages going until work has returned.
+    static void runOnAnotherThread(const std::function<void()>& work)
+    {
+        std::atomic<bool> returned{false};
+        std::thread userInterface(
+            [&]
+            {
+                work();
+                returned = true;
+            });
+        while (!returned)
+            if (!juce::dispatchNextMessageOnSystemQueue(true))
+                std::this_thread::yield();
+        userInterface.join();
+    }
+
     // A host's audio thread: runs a block, then asks for program 0.
     void selectProgramFromTheAudioThread()
     {
@@ -371,17 +389,7 @@ TEST_F(ProgramThreadTest, AHostRestoreDropsAProgramTheAudioThreadAskedForBeforeI
 
 TEST_F(ProgramThreadTest, AProgramChangeFromAnotherThreadIsLoadedAndReportedBeforeTheCallReturns)
 {
-    std::atomic<bool> returned{false};
-    std::thread userInterface(
-        [&]
-        {
-            processor.setCurrentProgram(0);
-            returned = true;
-        });
-    while (!returned)
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
-            std::this_thread::yield();
-    userInterface.join();
+    runOnAnotherThread([this] { processor.setCurrentProgram(0); });
 
     EXPECT_EQ(processor.engineValue(inputGain), 6.0f);
     EXPECT_GT(threadHost.reports, 0);
@@ -429,18 +437,12 @@ TEST_F(ProgramThreadTest, AProgramChangeNeverWaitsForAMessageThreadThatWaitsForT
 {
     LockingHost lockingHost;
     processor.addListener(&lockingHost);
-    std::atomic<bool> returned{false};
-    std::thread userInterface(
+    runOnAnotherThread(
         [&]
         {
             const std::lock_guard<std::timed_mutex> hostBusy(lockingHost.lock);
             processor.setCurrentProgram(0);
-            returned = true;
         });
-    while (!returned)
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
-            std::this_thread::yield();
-    userInterface.join();
     runPendingMessages();
     processor.removeListener(&lockingHost);
 
@@ -451,21 +453,15 @@ TEST_F(ProgramThreadTest, AProgramChangeNeverWaitsForAMessageThreadThatWaitsForT
 TEST_F(ProgramThreadTest, AProgramChangeFromAThreadHoldingTheMessageThreadsLockLoadsAtOnce)
 {
     // The lock stops the message thread, so nothing posted to it can run before the call returns.
-    std::atomic<bool> returned{false};
     std::chrono::steady_clock::duration taken{};
-    std::thread userInterface(
+    runOnAnotherThread(
         [&]
         {
             const juce::MessageManagerLock messageThreadStopped;
             const auto start = std::chrono::steady_clock::now();
             processor.setCurrentProgram(0);
             taken = std::chrono::steady_clock::now() - start;
-            returned = true;
         });
-    while (!returned)
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
-            std::this_thread::yield();
-    userInterface.join();
 
     EXPECT_EQ(processor.engineValue(inputGain), 6.0f);
     // Waiting for the message thread would take the whole second it is given.
