@@ -203,8 +203,13 @@ private:
             return;
         if (needed > std::numeric_limits<int32_t>::max())
             throw std::length_error("Signal queue would hold more samples than it can count");
-        const int grown = static_cast<int>(std::max<int64_t>(
-            needed, std::min<int64_t>(2 * int64_t(capacity()), std::numeric_limits<int32_t>::max())));
+        // Doubling pays off only while the ring keeps its samples. A change of channel count keeps
+        // none, so the ring then keeps its room: doubling at every change would grow it without end.
+        const int64_t room =
+            ring.numChannels == channels
+                ? std::min<int64_t>(2 * int64_t(capacity()), std::numeric_limits<int32_t>::max())
+                : int64_t(capacity());
+        const int grown = static_cast<int>(std::max<int64_t>(needed, room));
         SignalType larger(channels, grown);
         std::vector<int32_t> lengths(std::size_t(std::max(grown, 1)), 0);
         // Samples are queued only in a ring of their channel count.

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <random>
 #include <vector>
@@ -93,6 +94,35 @@ TEST(SignalQueue, KeepsItsOrderWhileGrowingAroundTheEndOfItsRing)
     EXPECT_THAT(samplesOf(queue.get(9), 0), ElementsAre(3, 4, 5, 6, 7, 8, 9, 10, 11));
     EXPECT_EQ(queue.getReadPosition(), 4);
     EXPECT_EQ(queue.numSamples, 1);
+}
+
+// A signal that remembers the longest storage made of it, to see how far a queue's ring grows.
+class MeasuredSignal : public Signal32
+{
+public:
+    MeasuredSignal() = default;
+    MeasuredSignal(int numChannelsToUse, int numSamplesToUse) : Signal32(numChannelsToUse, numSamplesToUse)
+    {
+        longest = std::max(longest, numSamplesToUse);
+    }
+
+    static inline int longest = 0;
+};
+
+TEST(SignalQueue, ChangesOfChannelCountLeaveItsRingAsLongAsTheBlocksNeed)
+{
+    vesk::audio::SignalQueue<MeasuredSignal> queue;
+    MeasuredSignal::longest = 0;
+    for (int change = 0; change < 20; ++change)
+    {
+        MeasuredSignal block(1 + change % 2, 4);
+        for (int c = 0; c < block.numChannels; ++c)
+            std::fill_n(block.getWriteChannelPtr(c), 4, float(change));
+        queue.add(block);
+    }
+    EXPECT_LE(MeasuredSignal::longest, 8);
+    EXPECT_EQ(queue.getNumChannels(), 2);
+    EXPECT_THAT(samplesOf(queue.get(4), 1), ElementsAre(19, 19, 19, 19));
 }
 
 TEST(SignalQueue, PeekBeyondTheQueuedSamplesCopiesWhatThereIsAndChangesNothing)
