@@ -91,7 +91,8 @@ bool replaceWholeFile(const std::filesystem::path& file, std::string_view conten
             return false;
 
         std::string temporary = file.string() + ".new-XXXXXX";
-        FileDescriptor out(::mkstemp(temporary.data()));
+        // Close-on-exec, like the reader: a process the host starts meanwhile must not inherit it.
+        FileDescriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
         if (out.get() < 0)
             return false;
         // fsync before the rename: after a crash the file holds the old contents or the new, never

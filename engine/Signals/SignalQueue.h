@@ -55,7 +55,7 @@ public:
             clear();
             numChannels = block.numChannels;
         }
-        makeRoom(numChannels, queued() + block.numSamples);
+        makeRoom(numChannels, int64_t(queued()) + block.numSamples);
 
         for (int written = 0; written < block.numSamples;)
         {
