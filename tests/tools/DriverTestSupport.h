@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/types.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace driver_test
@@ -95,6 +98,27 @@ inline ProgramRun runProgram(const std::string& program, const std::vector<std::
     std::filesystem::remove(out);
     std::filesystem::remove(err);
     return run;
+}
+
+// Starts program with arguments in a child process whose output goes nowhere, and returns at
+// once: the child's id (for waitpid or kill), or -1 when it could not be started.
+inline pid_t startProgramQuietly(const std::string& program, const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    return child;
 }
 
 // Names of the files in folder, sorted.

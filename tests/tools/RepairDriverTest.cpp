@@ -348,17 +348,9 @@ TEST_F(RepairDriver, AnInterruptedRunLeavesNoPartialFile)
     ASSERT_TRUE(writeAudio(path("long.wav"), audio));
     const std::string input = path("long.wav"), output = path("out.wav");
 
-    const pid_t child = fork();
+    const pid_t child =
+        startProgramQuietly(KORVEL_REPAIR_PROGRAM, {"--quality", "100", "--threshold", "-12", input, output});
     ASSERT_GE(child, 0);
-    if (child == 0)
-    {
-        const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, STDOUT_FILENO);
-        dup2(quiet, STDERR_FILENO);
-        execl(KORVEL_REPAIR_PROGRAM, "korvel-repair", "--quality", "100", "--threshold", "-12", input.c_str(),
-              output.c_str(), (char*)nullptr);
-        _exit(127);
-    }
     bool partialSeen = false;
     int status = 0;
     for (int wait = 0; wait < 2000 && !partialSeen; ++wait)

@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -63,17 +61,8 @@ TEST_F(RepairWisdom, RunsStartedTogetherLeaveOneWholeWisdomFile)
     std::vector<pid_t> runs;
     for (int run = 0; run < 4; ++run)
     {
-        const std::string out = output(run);
-        const pid_t child = fork();
+        const pid_t child = startProgramQuietly(KORVEL_REPAIR_PROGRAM, {input(), output(run)});
         ASSERT_GE(child, 0);
-        if (child == 0)
-        {
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, STDOUT_FILENO);
-            dup2(quiet, STDERR_FILENO);
-            execl(KORVEL_REPAIR_PROGRAM, "korvel-repair", input().c_str(), out.c_str(), (char*)nullptr);
-            _exit(127);
-        }
         runs.push_back(child);
     }
     for (const pid_t run : runs)
