@@ -24,7 +24,8 @@ juce_add_plugin(Korvel
 target_link_libraries(Korvel PRIVATE korvel_product)
 # No VST2 state compatibility: the VST2 SDK headers it needs are not part of this JUCE.
 # Parameter ids are the public indices (the framework's bypass right after them), as earlier
-# versions of the plug-in gave them, so hosts' saved automation still finds its parameters.
+# versions of the plug-in gave them, so hosts' saved automation still finds its parameters. The
+# processor hands the host values that presets and restores change by these ids.
 target_compile_definitions(Korvel PUBLIC JUCE_VST3_CAN_REPLACE_VST2=0 JUCE_FORCE_USE_LEGACY_PARAM_IDS=1)
 
 # The module exports its VST3 entry points and nothing else, so its copies of JUCE and FFTW never

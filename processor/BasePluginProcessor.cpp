@@ -67,6 +67,31 @@ void BasePlugInProcessor::removeListener(Listener* listener)
     listeners.removeFirstMatchingValue(listener);
 }
 
+void BasePlugInProcessor::addListener(juce::AudioProcessorListener* listener)
+{
+    juce::AudioProcessor::addListener(listener);
+    hostValues.listenerAdded(listener);
+}
+
+void BasePlugInProcessor::removeListener(juce::AudioProcessorListener* listener)
+{
+    hostValues.listenerRemoved(listener);
+    juce::AudioProcessor::removeListener(listener);
+}
+
+void BasePlugInProcessor::announceValuesToHost()
+{
+    callWithoutThrowing(
+        [this]
+        {
+            std::vector<float> values;
+            values.reserve(static_cast<size_t>(parameterDescriptions.size()));
+            for (auto* description : parameterDescriptions)
+                values.push_back(description->getNormalizedParameterValue());
+            hostValues.announce(values, getCurrentProgram());
+        });
+}
+
 void BasePlugInProcessor::callListeners(int index)
 {
     const juce::ScopedLock lock(listenerLock);

@@ -6,6 +6,7 @@
 #include "engine/Signals/SignalQueue.h"
 #include "engine/Signals/SpeakerDescription.h"
 #include "engine/Signals/SpeakerId.h"
+#include "processor/HostValueAnnouncer.h"
 #include "processor/MessageThreadRelay.h"
 #include "processor/ParameterDescription.h"
 #include "processor/PresetScanner.h"
@@ -67,9 +68,10 @@ public:
     void addListener(Listener* listener);
     // Removes the registration of that listener, if any; safe from inside parameterChanged.
     void removeListener(Listener* listener);
-    // The framework's own listeners (the host side) stay reachable beside these.
-    using juce::AudioProcessor::addListener;
-    using juce::AudioProcessor::removeListener;
+    // The framework's own listeners (the host side). Its VST3 client registers its edit
+    // controller here, through which the host hears of values that presets and restores change.
+    void addListener(juce::AudioProcessorListener* listener) override;
+    void removeListener(juce::AudioProcessorListener* listener) override;
 
     // --- public parameters --------------------------------------------------------------------
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
@@ -139,9 +141,10 @@ public:
 
     // --- settings snapshots ----------------------------------------------------------------------
     // The parameter-settings stream (see ParameterSettingsStream.h) is the host state, every undo
-    // and redo entry and the A/B slot. Restoring one never tells the host and records no undo
-    // state; the processor's listeners hear -1 when it was applied. A damaged stream changes
-    // nothing at all.
+    // and redo entry and the A/B slot. Restoring one records no undo state; the processor's
+    // listeners hear -1 when it was applied. Undo, redo and the A/B switch announce the values to
+    // the host (HostValueAnnouncer); a host restore does not, the host reads them itself. A damaged
+    // stream changes nothing at all.
     //
     // Threads: the host's state calls come on its user-interface thread, undo, redo and A/B on the
     // message thread, addUndoState also from a program change. The snapshot lists,
@@ -175,10 +178,9 @@ public:
     using PresetData = ::PresetData;
     int getNumPrograms() override;
     int getCurrentProgram() override;
-    // Any thread. The preset is loaded, and the host told its values, on the message thread: at
-    // once from there, or from a thread holding its lock; a caller on another thread waits until
-    // it is done, except the audio thread, whose request the message thread loads later (the last
-    // one wins).
+    // Any thread. The preset is loaded, and its values announced to the host, before the call
+    // returns, except on the audio thread: the message thread loads that request later (the last
+    // one wins, and a host state restore drops it).
     void setCurrentProgram(int index) override;
     const juce::String getProgramName(int index) override;
     // Program names are preset file names; renaming changes nothing.
@@ -188,9 +190,9 @@ public:
     void updatePresetTree();
     void loadPresetDirectory(juce::ValueTree& folderNode, const juce::File& folder, int& nextIndex);
     void addPresetFilesToFolderNode(const juce::File& folder, juce::ValueTree& folderNode, int& nextIndex);
-    // Applies a preset file: unlisted public parameters return to their defaults, the host hears
-    // every public parameter that changed, listeners hear -1, the file name becomes the preset
-    // name. A file that cannot be read or parsed changes nothing and gives false.
+    // Applies a preset file: unlisted public parameters return to their defaults, the values are
+    // announced to the host, listeners hear -1, the file name becomes the preset name. A file that
+    // cannot be read or parsed changes nothing and gives false.
     bool importFromPresetFile(const juce::File& file);
     // Writes the current settings as a preset file; on success its name becomes the preset name.
     bool exportToPresetFile(const juce::File& file);
@@ -284,16 +286,16 @@ private:
     vesk::audio::Signal32 hostInput;
     vesk::audio::Signal32 hostOutput;
 
-    // Loads program index (undo state, preset, listeners) on the calling thread; setCurrentProgram
-    // brings it to the message thread first.
+    // Loads program index (undo state, preset, host, listeners) on the calling thread, which is
+    // not the audio thread.
     void selectProgram(int index);
-    // Loads program index on the message thread while the calling thread (not the audio thread)
-    // waits. A message thread that does not come within programWaitMilliseconds (busy, or blocked
-    // on the caller's host) leaves the load to the caller; one that took it but has not finished
-    // within as long again (it may be telling a host that waits for the caller) finishes it after
-    // the call has returned. So a program change never hangs a host.
-    void selectProgramOnMessageThread(int index);
-    static constexpr int programWaitMilliseconds = 1000;
+    // Applies a preset file to the engine and the preset name, telling nobody; false when it
+    // cannot be read or parsed, and then nothing changed.
+    bool applyPresetFile(const juce::File& file);
+    // Tells the host every public value and the current program as a change of values, not as
+    // edits (message or user-interface thread).
+    void announceValuesToHost();
+    HostValueAnnouncer hostValues;
 
     // A program the audio thread asked for, loaded by programRelay on the message thread; a host
     // state restore drops it.

@@ -84,61 +84,17 @@ void BasePlugInProcessor::setCurrentProgram(int index)
         {
             if (juce::Time::getMillisecondCounter() - stateRestoreTime.load() < 200)
                 return;
-            // The framework's client passes value changes on to the host only from the message
-            // thread; from any other thread it parks them for the next audio block, which the host
-            // hands back to the plug-in later, perhaps after newer values of its own. So the preset
-            // is loaded, and its values told, on the message thread in one step.
-            // A thread holding the message thread's lock stands in for it: the message thread
-            // can run nothing until that lock is released.
-            auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-            if (messageManager == nullptr || messageManager->isThisTheMessageThread() ||
-                messageManager->currentThreadHasLockedMessageManager())
+            if (AudioThreadMark::isCurrentThreadMarked())
             {
-                selectProgram(index);
-            }
-            else if (AudioThreadMark::isCurrentThreadMarked())
-            {
-                // The audio thread may not wait, read files or allocate: the message thread
-                // loads the last program asked for.
+                // The audio thread may not read files, allocate or call the host: the message
+                // thread loads the last program asked for.
                 requestedProgram = index;
                 if (programRelay != nullptr)
                     programRelay->trigger();
+                return;
             }
-            else
-            {
-                // The host's user-interface thread, which on some systems is not the framework's
-                // message thread: the host sees the preset's values once this call returns.
-                selectProgramOnMessageThread(index);
-            }
+            selectProgram(index);
         });
-}
-
-void BasePlugInProcessor::selectProgramOnMessageThread(int index)
-{
-    // Whoever claims the selection first loads the program: the message thread when it comes in
-    // time, else the caller. A message that comes later finds it claimed and leaves this processor
-    // alone, so it may run after the call has returned.
-    struct Selection
-    {
-        std::atomic<bool> claimed{false};
-        juce::WaitableEvent done;
-    };
-    const auto selection = std::make_shared<Selection>();
-    const bool posted = juce::MessageManager::callAsync(
-        [this, selection, index]
-        {
-            if (!selection->claimed.exchange(true))
-                selectProgram(index);
-            selection->done.signal();
-        });
-    if (posted && selection->done.wait(programWaitMilliseconds))
-        return;
-    if (!selection->claimed.exchange(true))
-        selectProgram(index);
-    else
-        // The message thread is loading it right now. Its load may tell a host that waits for a
-        // lock this caller holds, so the wait stays bounded: past it the load ends without us.
-        selection->done.wait(programWaitMilliseconds);
 }
 
 void BasePlugInProcessor::selectProgram(int index)
@@ -153,8 +109,11 @@ void BasePlugInProcessor::selectProgram(int index)
                 currentProgram = index;
                 path = presets[index].path;
             }
-            if (path.isNotEmpty())
-                importFromPresetFile(juce::File(path));
+            const bool imported = path.isNotEmpty() && applyPresetFile(juce::File(path));
+            announceValuesToHost();
+            // Once for the import and once for the program change, as each of them tells.
+            if (imported)
+                callListeners(-1);
             callListeners(-1);
         });
 }
@@ -173,49 +132,34 @@ void BasePlugInProcessor::changeProgramName(int, const juce::String&) {}
 
 bool BasePlugInProcessor::importFromPresetFile(const juce::File& file)
 {
-    return callWithoutThrowing(
-        false,
-        [&]
-        {
-            // Parsed completely before anything changes; ids the engine lacks are skipped.
-            const auto content = PresetFile::read(file, [this](int id) { return isEngineParameter(id); });
-            if (!content)
-                return false;
+    return callWithoutThrowing(false,
+                               [&]
+                               {
+                                   if (!applyPresetFile(file))
+                                       return false;
+                                   announceValuesToHost();
+                                   callListeners(-1);
+                                   return true;
+                               });
+}
 
-            std::vector<float> before;
-            for (const auto* description : parameterDescriptions)
-                before.push_back(baseProcessor->getParameterValue(description->internalId));
+bool BasePlugInProcessor::applyPresetFile(const juce::File& file)
+{
+    // Parsed completely before anything changes; ids the engine lacks are skipped.
+    const auto content = PresetFile::read(file, [this](int id) { return isEngineParameter(id); });
+    if (!content)
+        return false;
 
-            std::vector<bool> listed(static_cast<size_t>(parameterDescriptions.size()), false);
-            {
-                const juce::ScopedLock lock(settingsLock);
-                clearSettings();
-                for (const auto& parameter : content->parameters)
-                {
-                    if (excludedParameterIds.contains(parameter.id))
-                        continue;
-                    baseProcessor->setParameterValue(parameter.id, parameter.value, false);
-                    if (const int index = findPublicParameterIndex(parameter.id); index >= 0)
-                        listed[static_cast<size_t>(index)] = true;
-                }
-                baseProcessor->effectuateParameterChanges();
-                if (content->customData != nullptr)
-                    parseCustomDataXmlElement(content->customData.get());
-                currentPresetName = file.getFileNameWithoutExtension();
-            }
-
-            // The host hears every public parameter the file set, and those it reset to their
-            // defaults, so its view never keeps a stale value.
-            for (int index = 0; index < parameterDescriptions.size(); ++index)
-            {
-                auto* description = parameterDescriptions.getUnchecked(index);
-                const float now = baseProcessor->getParameterValue(description->internalId);
-                if (listed[static_cast<size_t>(index)] || now != before[static_cast<size_t>(index)])
-                    sendParamChangeMessageToListeners(index, description->getNormalizedParameterValue());
-            }
-            callListeners(-1);
-            return true;
-        });
+    const juce::ScopedLock lock(settingsLock);
+    clearSettings();
+    for (const auto& parameter : content->parameters)
+        if (!excludedParameterIds.contains(parameter.id))
+            baseProcessor->setParameterValue(parameter.id, parameter.value, false);
+    baseProcessor->effectuateParameterChanges();
+    if (content->customData != nullptr)
+        parseCustomDataXmlElement(content->customData.get());
+    currentPresetName = file.getFileNameWithoutExtension();
+    return true;
 }
 
 bool BasePlugInProcessor::exportToPresetFile(const juce::File& file)

@@ -115,7 +115,10 @@ void BasePlugInProcessor::stepThroughHistory(std::list<juce::MemoryBlock>& from,
                                                  return restored;
                                              });
     if (applied)
+    {
+        announceValuesToHost();
         callWithoutThrowing([this] { callListeners(-1); });
+    }
 }
 
 void BasePlugInProcessor::undo()
@@ -152,5 +155,8 @@ void BasePlugInProcessor::switchToAlternateSettings()
                                                  return restored;
                                              });
     if (applied)
+    {
+        announceValuesToHost();
         callWithoutThrowing([this] { callListeners(-1); });
+    }
 }

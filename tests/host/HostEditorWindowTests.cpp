@@ -1,13 +1,16 @@
 // Opens the plug-in's window through the framework's VST3 hosting, as a host does, on a real (or
 // virtual) X display, and saves what the screen shows. Runs under xvfb-run from CTest; without a
 // display it is skipped.
+#include "tests/host/EngineValues.h"
 #include "tests/host/HostedKorvel.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <set>
 
 namespace
@@ -58,6 +61,20 @@ void prepareBareXServer()
     }
 }
 
+// A click of the first mouse button at a point of the screen, made by the X server's test
+// extension: the window under the pointer gets it as it would a real click.
+void clickOnScreen(juce::Point<int> point)
+{
+    if (Display* display = XOpenDisplay(nullptr))
+    {
+        XTestFakeMotionEvent(display, -1, point.x, point.y, CurrentTime);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XSync(display, False);
+        XCloseDisplay(display);
+    }
+}
+
 int distinctColours(const juce::Image& image)
 {
     std::set<juce::uint32> colours;
@@ -86,35 +103,59 @@ public:
 };
 } // namespace
 
+// The plug-in's window, opened through the framework's VST3 hosting from a copy of the bundle and
+// shown at (40, 40).
 class HostEditorWindow : public HostedKorvel
 {
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs an X display; CTest runs this under xvfb-run";
+        prepareBareXServer();
+    }
+
+    void TearDown() override { closeWindow(); }
+
+    void openWindow()
+    {
+        copy.emplace();
+        juce::OwnedArray<juce::PluginDescription> found;
+        juce::KnownPluginList plugins;
+        plugins.scanAndAddFile(copy->bundle.getFullPathName(), true, found, format());
+        ASSERT_EQ(found.size(), 1);
+        juce::String error;
+        instance = format().createInstanceFromDescription(*found[0], 44100.0, 512, error);
+        ASSERT_NE(instance, nullptr) << error;
+        ASSERT_TRUE(instance->hasEditor());
+
+        editor.reset(instance->createEditorIfNeeded());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->getWidth(), 800);
+        EXPECT_EQ(editor->getHeight(), 372);
+
+        editor->setTopLeftPosition(40, 40);
+        editor->addToDesktop(0);
+        editor->setVisible(true);
+        pumpMessagesUntil([] { return false; }, 1500);
+    }
+
+    void closeWindow()
+    {
+        editor.reset();
+        pumpMessagesUntil([] { return false; }, 200);
+        instance.reset();
+    }
+
+    std::optional<BundleCopy> copy;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
 };
 
 TEST_F(HostEditorWindow, OpensTheEditorInAWindowAndShowsIt)
 {
-    if (std::getenv("DISPLAY") == nullptr)
-        GTEST_SKIP() << "needs an X display; CTest runs this under xvfb-run";
-
-    prepareBareXServer();
-    BundleCopy copy;
-    juce::OwnedArray<juce::PluginDescription> found;
-    juce::KnownPluginList plugins;
-    plugins.scanAndAddFile(copy.bundle.getFullPathName(), true, found, format());
-    ASSERT_EQ(found.size(), 1);
-    juce::String error;
-    auto instance = format().createInstanceFromDescription(*found[0], 44100.0, 512, error);
-    ASSERT_NE(instance, nullptr) << error;
-    ASSERT_TRUE(instance->hasEditor());
-
-    std::unique_ptr<juce::AudioProcessorEditor> editor(instance->createEditorIfNeeded());
+    openWindow();
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->getWidth(), 800);
-    EXPECT_EQ(editor->getHeight(), 372);
-
-    editor->setTopLeftPosition(40, 40);
-    editor->addToDesktop(0);
-    editor->setVisible(true);
-    pumpMessagesUntil([] { return false; }, 1500);
 
     const auto shot = grabScreen(editor->getScreenBounds());
     const auto file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
@@ -140,13 +181,44 @@ TEST_F(HostEditorWindow, OpensTheEditorInAWindowAndShowsIt)
             changed = knobBefore.getPixelAt(x, y) != knobAfter.getPixelAt(x, y);
     EXPECT_TRUE(changed);
 
-    editor.reset();
-    pumpMessagesUntil([] { return false; }, 200);
-    instance.reset();
+    closeWindow();
 
     // Closing the window stored its size beside the binary, not in the machine's settings.
     auto settings =
-        copy.bundle.getChildFile("Contents").findChildFiles(juce::File::findFiles, true, "Tessaline1.prop");
+        copy->bundle.getChildFile("Contents").findChildFiles(juce::File::findFiles, true, "Tessaline1.prop");
     ASSERT_EQ(settings.size(), 1);
     EXPECT_TRUE(settings[0].loadFileAsString().contains("Korvel-LastWindowWidth"));
+}
+
+// Undo, redo and the A/B slots, clicked in the window, change the plug-in's values without the
+// host's doing: the host must show what the plug-in then uses.
+TEST_F(HostEditorWindow, UndoRedoAndTheSlotsClickedInTheWindowShowInTheHost)
+{
+    openWindow();
+    ASSERT_NE(editor, nullptr);
+    constexpr int quality = 5;
+    // Centres of the header's buttons in an 800-pixel-wide window.
+    const juce::Point<int> undo(636, 20), redo(660, 20), slotA(692, 20), slotB(740, 20);
+
+    const int heavy = programIndex(*instance, "Heavy clipping");
+    ASSERT_GE(heavy, 0);
+    // The program change keeps the settings before it for undo; slot B keeps those the window
+    // opened with.
+    instance->setCurrentProgram(heavy);
+    pumpMessagesUntil([] { return false; }, 100);
+    EngineValues::expectHostShowsThem(*instance, "after the program change");
+
+    const auto click = [&](juce::Point<int> button, float expectedQuality, const std::string& what)
+    {
+        clickOnScreen(editor->getScreenPosition() + button);
+        const bool done =
+            pumpMessagesUntil([&] { return EngineValues::of(*instance)[quality] == expectedQuality; }, 5000);
+        ASSERT_TRUE(done) << what << " did not change the plug-in's quality to " << expectedQuality;
+        pumpMessagesUntil([] { return false; }, 50);
+        EngineValues::expectHostShowsThem(*instance, "after " + what);
+    };
+    click(undo, 0.5f, "undo");
+    click(redo, 0.9f, "redo");
+    click(slotB, 0.5f, "switching to B");
+    click(slotA, 0.9f, "switching back to A");
 }

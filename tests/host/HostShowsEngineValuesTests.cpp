@@ -7,14 +7,6 @@
 
 namespace
 {
-// Runs every message the host's loop has pending, as its idle loop would.
-void runPendingMessages()
-{
-    while (juce::dispatchNextMessageOnSystemQueue(true))
-    {
-    }
-}
-
 std::vector<juce::AudioProcessorParameter*> automatableParameters(juce::AudioPluginInstance& instance)
 {
     std::vector<juce::AudioProcessorParameter*> result;
@@ -84,7 +76,7 @@ TEST_F(HostedKorvel, AfterRacingParameterAndProgramChangesTheHostShowsWhatThePlu
             ASSERT_NE(instance, nullptr);
             instance->prepareToPlay(44100.0, 64);
             raceParameterAndProgramChanges(*instance, seed);
-            runPendingMessages();
+            MessageLoop::runPending();
 
             // A host state holds what the plug-in uses: restoring one just taken must leave every
             // value the host shows where it was.
@@ -99,13 +91,13 @@ TEST_F(HostedKorvel, AfterRacingParameterAndProgramChangesTheHostShowsWhatThePlu
                 // (the framework's host does so before it saves).
                 juce::MemoryBlock state;
                 instance->getStateInformation(state);
-                runPendingMessages();
+                MessageLoop::runPending();
                 const float shown = parameter->getValue();
 
                 instance->getStateInformation(state);
                 parameter->setValueNotifyingHost(value(random));
                 instance->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
-                runPendingMessages();
+                MessageLoop::runPending();
                 EXPECT_NEAR(meaningOf(*instance, parameter, parameter->getValue()),
                             meaningOf(*instance, parameter, shown), 0.1f);
             }

@@ -1,3 +1,4 @@
+#include "tests/host/EngineValues.h"
 #include "tests/host/HostedKorvel.h"
 
 #include <cstring>
@@ -16,16 +17,12 @@ void runOneBlock(juce::AudioPluginInstance& instance)
     instance.processBlock(block, midi);
 }
 
-// The preset name inside the plug-in's own state, as the host keeps it: the component state in
-// the host's XML, after the preset-name tag.
+// The preset name inside the plug-in's own state, as the host keeps it: after the preset-name tag.
 juce::String presetNameIn(const juce::MemoryBlock& hostState)
 {
-    const auto xml =
-        juce::AudioProcessor::getXmlFromBinary(hostState.getData(), static_cast<int>(hostState.getSize()));
-    if (xml == nullptr || xml->getChildByName("IComponent") == nullptr)
+    const auto component = EngineValues::componentStateOf(hostState);
+    if (component.isEmpty())
         return "<no component state>";
-    juce::MemoryBlock component;
-    component.fromBase64Encoding(xml->getChildByName("IComponent")->getAllSubText());
     const unsigned char tag[] = {0x3E, 0x47, 0x43, 0x09, 0x4A, 0xAF, 0x04, 0x87};
     const auto* bytes = static_cast<const char*>(component.getData());
     for (size_t i = 0; i + sizeof tag < component.getSize(); ++i)
@@ -83,10 +80,7 @@ TEST_F(HostedKorvel, SelectingAProgramLoadsItsPreset)
     auto instance = createInstance();
     ASSERT_NE(instance, nullptr);
     instance->prepareToPlay(44100.0, 512);
-    juce::StringArray names;
-    for (int i = 0; i < instance->getNumPrograms(); ++i)
-        names.add(instance->getProgramName(i));
-    const int heavy = names.indexOf("Heavy clipping");
+    const int heavy = programIndex(*instance, "Heavy clipping");
     ASSERT_GE(heavy, 0);
 
     instance->setCurrentProgram(heavy);

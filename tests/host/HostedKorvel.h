@@ -2,15 +2,11 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "tests/support/MessageLoop.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
-
-namespace juce
-{
-// The framework's own step of the Linux message loop (what its plug-in wrapper runs, too).
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce
 
 // The built bundle, scanned once per test program through the framework's VST3 hosting, the code
 // path a real host takes. The JUCE runtime (message manager) lives while the tests run.
@@ -57,6 +53,15 @@ protected:
             format().createInstanceFromDescription(types.getReference(0), sampleRate, blockSize, error);
         EXPECT_TRUE(error.isEmpty()) << error;
         return instance;
+    }
+
+    // The program of that name in the host's list; -1 when there is none.
+    static int programIndex(juce::AudioPluginInstance& instance, const juce::String& name)
+    {
+        for (int i = 0; i < instance.getNumPrograms(); ++i)
+            if (instance.getProgramName(i) == name)
+                return i;
+        return -1;
     }
 
     // Runs the host's message loop until the condition holds or the time is up. A plug-in reports

@@ -1,13 +1,13 @@
 #include "processor/ParameterSettingsStream.h"
 #include "processor/PresetFile.h"
 #include "tests/processor/product/TestableKorvel.h"
+#include "tests/support/MessageLoop.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -17,7 +17,6 @@ namespace
 {
 constexpr int upperThreshold = 0;
 constexpr int inputGain = 3;
-constexpr int outputGain = 4;
 constexpr int quality = 5;
 
 juce::String presetWith(std::initializer_list<std::pair<int, float>> values)
@@ -97,6 +96,8 @@ TEST_F(PresetProgramTest, SelectingAProgramLoadsItAndCanBeUndone)
     EXPECT_EQ(processor.getCurrentPresetName(), "Loud");
     EXPECT_FALSE(listener.calls.empty());
     EXPECT_EQ(listener.calls.back(), -1);
+    expectAnnouncedCurrentValues(1);
+    EXPECT_DOUBLE_EQ(controller.announcements().back().programValue, 0.0) << "the host shows program 0";
 
     processor.undo();
     EXPECT_EQ(processor.engineValue(inputGain), 0.0f);
@@ -114,6 +115,7 @@ TEST_F(PresetProgramTest, ProgramChangesRightAfterAHostRestoreAreIgnored)
     EXPECT_EQ(processor.engineValue(inputGain), 0.0f);
     EXPECT_TRUE(processor.undoStates.empty()) << "not even an undo state";
     EXPECT_TRUE(listener.calls.empty());
+    expectAnnouncedCurrentValues(0);
 
     processor.stateRestoreTime = now - 250;
     processor.setCurrentProgram(0);
@@ -132,17 +134,17 @@ TEST_F(PresetProgramTest, AProgramOutsideTheListLoadsNothingButIsRecorded)
     EXPECT_EQ(listener.calls, std::vector<int>{-1});
 }
 
-TEST_F(PresetProgramTest, ImportResetsUnlistedParametersAndTellsTheHostOfEveryChange)
+TEST_F(PresetProgramTest, ImportResetsUnlistedParametersAndAnnouncesEveryValueToTheHost)
 {
-    processor.setEngineValue(quality, 70.0f);   // reset by the import: the host must hear it
-    processor.setEngineValue(outputGain, 0.0f); // already at its default: nothing to tell
+    processor.setEngineValue(quality, 70.0f); // reset by the import: the host must hear it
     const auto file = folders.write("Only gain.xml", presetWith({{inputGain, -10.0f}}));
     ASSERT_TRUE(processor.importFromPresetFile(file));
     EXPECT_EQ(processor.engineValue(inputGain), -10.0f);
     EXPECT_EQ(processor.engineValue(quality), 50.0f);
     EXPECT_EQ(processor.engineValue(upperThreshold), -6.0f);
     EXPECT_EQ(processor.getCurrentPresetName(), "Only gain");
-    EXPECT_EQ(host.changedIndices, std::vector<int>({inputGain, quality}));
+    // As a change of values, not as the user's edits, which a host would send back later.
+    expectAnnouncedCurrentValues(1);
     EXPECT_EQ(listener.calls, std::vector<int>{-1});
 }
 
@@ -169,7 +171,7 @@ TEST_F(PresetProgramTest, BrokenOrForeignPresetFilesChangeNothing)
         EXPECT_EQ(processor.getCurrentPresetName(), "Mine") << what;
     }
     EXPECT_TRUE(listener.calls.empty());
-    EXPECT_TRUE(host.changedIndices.empty());
+    expectAnnouncedCurrentValues(0);
 }
 
 TEST_F(PresetProgramTest, IdsTheEngineLacksAreSkipped)
@@ -281,67 +283,19 @@ TEST_F(PresetProgramTest, ProgramChangesOnTheAudioThreadLeaveTheHistoryIntact)
     EXPECT_TRUE(gain == 6.0f || gain == -20.0f || gain == 0.0f) << gain;
 }
 
-namespace juce
-{
-// The framework's own step of the Linux message loop; dispatches one pending message.
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace
 {
-// Counts the values reported to the host, and those reported off the message thread, where the
-// framework's client would not pass them on.
-struct ThreadRecordingHost : juce::AudioProcessorListener
-{
-    std::atomic<int> reports{0};
-    std::atomic<int> reportsOffMessageThread{0};
-    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override
-    {
-        ++reports;
-        if (!juce::MessageManager::existsAndIsCurrentThread())
-            ++reportsOffMessageThread;
-    }
-    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
-};
-
 // Program changes with the framework's message loop present, as inside a host; this thread is
 // the message thread.
 struct ProgramThreadTest : PresetProgramTest
 {
     juce::ScopedJuceInitialiser_GUI messageLoop;
-    ThreadRecordingHost threadHost;
 
     ProgramThreadTest()
     {
         folders.write("factory/Loud.xml", presetWith({{inputGain, 6.0f}}));
         scan();
         processor.prepareToPlay(44100.0, 512);
-        processor.addListener(&threadHost);
-    }
-    ~ProgramThreadTest() override { processor.removeListener(&threadHost); }
-
-    static void runPendingMessages()
-    {
-        while (juce::dispatchNextMessageOnSystemQueue(true))
-        {
-        }
-    }
-
-    // Runs work on a thread of its own, as a host's user-interface thread that is not the message
-    // thread, while this thread keeps the messages going until work has returned.
-    static void runOnAnotherThread(const std::function<void()>& work)
-    {
-        std::atomic<bool> returned{false};
-        std::thread userInterface(
-            [&]
-            {
-                work();
-                returned = true;
-            });
-        while (!returned)
-            if (!juce::dispatchNextMessageOnSystemQueue(true))
-                std::this_thread::yield();
-        userInterface.join();
     }
 
     // A host's audio thread: runs a block, then asks for program 0.
@@ -361,17 +315,17 @@ struct ProgramThreadTest : PresetProgramTest
 };
 } // namespace
 
-TEST_F(ProgramThreadTest, AProgramAskedForOnTheAudioThreadIsLoadedAndReportedByTheMessageThread)
+TEST_F(ProgramThreadTest, AProgramAskedForOnTheAudioThreadIsLoadedAndAnnouncedByTheMessageThread)
 {
     selectProgramFromTheAudioThread();
     EXPECT_EQ(processor.engineValue(inputGain), 0.0f) << "the audio thread reads no preset file";
-    EXPECT_EQ(threadHost.reports, 0);
+    EXPECT_TRUE(controller.announcements().empty()) << "nor does it call the host";
 
-    runPendingMessages();
+    MessageLoop::runPending();
     EXPECT_EQ(processor.getCurrentProgram(), 0);
     EXPECT_EQ(processor.engineValue(inputGain), 6.0f);
-    EXPECT_GT(threadHost.reports, 0);
-    EXPECT_EQ(threadHost.reportsOffMessageThread, 0);
+    expectAnnouncedCurrentValues(1);
+    EXPECT_EQ(controller.announcements()[0].thread, std::this_thread::get_id()) << "on the message thread";
 }
 
 TEST_F(ProgramThreadTest, AHostRestoreDropsAProgramTheAudioThreadAskedForBeforeIt)
@@ -382,33 +336,43 @@ TEST_F(ProgramThreadTest, AHostRestoreDropsAProgramTheAudioThreadAskedForBeforeI
     selectProgramFromTheAudioThread();
     processor.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
 
-    runPendingMessages();
+    MessageLoop::runPending();
     EXPECT_EQ(processor.getCurrentProgram(), programBefore);
     EXPECT_EQ(processor.engineValue(inputGain), 0.0f);
 }
 
-TEST_F(ProgramThreadTest, AProgramChangeFromAnotherThreadIsLoadedAndReportedBeforeTheCallReturns)
+TEST_F(ProgramThreadTest, AProgramChangeFromAnotherThreadIsLoadedAndAnnouncedOnItBeforeTheCallReturns)
 {
-    runOnAnotherThread([this] { processor.setCurrentProgram(0); });
+    // The host's user-interface thread, which on Linux is not the message thread until an editor
+    // opens: the framework's client would park edits reported there, the controller takes values.
+    std::thread::id caller;
+    size_t announcedOnReturn = 0;
+    MessageLoop::runOnAnotherThread(
+        [&]
+        {
+            processor.setCurrentProgram(0);
+            caller = std::this_thread::get_id();
+            announcedOnReturn = controller.announcements().size();
+        });
 
     EXPECT_EQ(processor.engineValue(inputGain), 6.0f);
-    EXPECT_GT(threadHost.reports, 0);
-    EXPECT_EQ(threadHost.reportsOffMessageThread, 0);
+    EXPECT_EQ(announcedOnReturn, 1u);
+    expectAnnouncedCurrentValues(1);
+    EXPECT_EQ(controller.announcements()[0].thread, caller);
 }
 
-TEST_F(ProgramThreadTest, AProgramChangeFromAnotherThreadNeverWaitsForeverForABusyMessageThread)
+TEST_F(ProgramThreadTest, AProgramChangeFromAnotherThreadNeverWaitsForABusyMessageThread)
 {
     // This thread, the message thread, runs no messages until the change has returned: a host
-    // whose message thread is blocked. The change waits a moment, then loads the program itself.
+    // whose message thread is blocked.
     std::thread userInterface([&] { processor.setCurrentProgram(0); });
     userInterface.join();
     EXPECT_EQ(processor.getCurrentProgram(), 0);
     EXPECT_EQ(processor.engineValue(inputGain), 6.0f);
 
-    // The message that came too late leaves the program alone: it is not loaded a second time.
-    const int reportsBefore = threadHost.reports;
-    runPendingMessages();
-    EXPECT_EQ(threadHost.reports, reportsBefore);
+    // Nothing was left for the message thread: the program is not loaded a second time.
+    MessageLoop::runPending();
+    expectAnnouncedCurrentValues(1);
 }
 
 namespace
@@ -437,13 +401,13 @@ TEST_F(ProgramThreadTest, AProgramChangeNeverWaitsForAMessageThreadThatWaitsForT
 {
     LockingHost lockingHost;
     processor.addListener(&lockingHost);
-    runOnAnotherThread(
+    MessageLoop::runOnAnotherThread(
         [&]
         {
             const std::lock_guard<std::timed_mutex> hostBusy(lockingHost.lock);
             processor.setCurrentProgram(0);
         });
-    runPendingMessages();
+    MessageLoop::runPending();
     processor.removeListener(&lockingHost);
 
     EXPECT_FALSE(lockingHost.gaveUp) << "the caller waited for the message thread it kept waiting";
@@ -454,7 +418,7 @@ TEST_F(ProgramThreadTest, AProgramChangeFromAThreadHoldingTheMessageThreadsLockL
 {
     // The lock stops the message thread, so nothing posted to it can run before the call returns.
     std::chrono::steady_clock::duration taken{};
-    runOnAnotherThread(
+    MessageLoop::runOnAnotherThread(
         [&]
         {
             const juce::MessageManagerLock messageThreadStopped;

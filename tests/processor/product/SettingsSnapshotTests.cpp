@@ -84,7 +84,9 @@ TEST_F(SettingsSnapshotTest, DefaultSettingsNamedResetAreSavedAsTheDocumented78B
     restore(saved);
     EXPECT_EQ(processor.engineValues(), before);
     EXPECT_EQ(listener.calls, std::vector<int>{-1});
-    EXPECT_TRUE(host.changedIndices.empty()) << "a restore is not reported back to the host";
+    // The host hands the same state to the controller and reads the values itself.
+    EXPECT_TRUE(controller.announcements().empty()) << "a host restore is not reported back to the host";
+    EXPECT_EQ(controller.edits(), 0);
 }
 
 TEST_F(SettingsSnapshotTest, SavedStateRestoresValuesAndPresetNameInAnotherInstance)
@@ -190,18 +192,21 @@ TEST_F(SettingsSnapshotTest, UndoAndRedoWalkBackAndForthWithThePresetName)
     processor.undo();
     processor.redo();
     EXPECT_TRUE(listener.calls.empty()) << "nothing to undo or redo";
+    expectAnnouncedCurrentValues(0);
 
     setX();
     processor.addUndoState();
     setY();
     processor.undo();
     expectX();
+    expectAnnouncedCurrentValues(1);
     processor.redo();
     expectY();
+    expectAnnouncedCurrentValues(2);
     processor.undo();
     expectX();
+    expectAnnouncedCurrentValues(3);
     EXPECT_EQ(listener.calls, std::vector<int>({-1, -1, -1}));
-    EXPECT_TRUE(host.changedIndices.empty());
 
     processor.addUndoState();
     EXPECT_TRUE(processor.redoStates.empty()) << "a new undo state forgets what could be redone";
@@ -217,12 +222,14 @@ TEST_F(SettingsSnapshotTest, SwitchingExchangesTheCurrentAndTheAlternateSettings
     setY();
     processor.switchToAlternateSettings();
     expectX();
+    expectAnnouncedCurrentValues(1);
     processor.switchToAlternateSettings();
     expectY();
+    expectAnnouncedCurrentValues(2);
     processor.switchToAlternateSettings();
     expectX();
+    expectAnnouncedCurrentValues(3);
     EXPECT_EQ(listener.calls, std::vector<int>({-1, -1, -1}));
-    EXPECT_TRUE(host.changedIndices.empty());
     EXPECT_TRUE(processor.undoStates.empty()) << "A/B records no undo state";
 }
 
@@ -232,6 +239,7 @@ TEST_F(SettingsSnapshotTest, SwitchingBeforeAnyCopyKeepsTheSettingsButFillsTheSl
     processor.switchToAlternateSettings();
     expectX();
     EXPECT_TRUE(listener.calls.empty());
+    expectAnnouncedCurrentValues(0);
     setY();
     processor.switchToAlternateSettings();
     expectX();

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "processor/KorvelAudioProcessor.h"
+#include "tests/processor/FakeEditController.h"
+
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -34,36 +37,49 @@ struct RecordingListener : BasePlugInProcessor::Listener
     void parameterChanged(int index) override { calls.push_back(index); }
 };
 
-// Records which public parameters the processor reports to the host.
-struct RecordingHost : juce::AudioProcessorListener
-{
-    std::vector<int> changedIndices;
-    void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float) override
-    {
-        changedIndices.push_back(index);
-    }
-    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
-};
-
-// A processor with a recording listener and a recording host attached for its whole life.
+// A processor with a recording listener and a VST3 edit controller attached for its whole life.
 struct ObservedKorvel
 {
     TestableKorvel processor;
     RecordingListener listener;
-    RecordingHost host;
+    FakeEditController controller{8};
 
     ObservedKorvel()
     {
         processor.addListener(&listener);
-        processor.addListener(&host);
+        processor.addListener(&controller);
     }
 
     ~ObservedKorvel()
     {
-        processor.removeListener(&host);
+        processor.removeListener(&controller);
         processor.removeListener(&listener);
     }
 
     ObservedKorvel(const ObservedKorvel&) = delete;
     ObservedKorvel& operator=(const ObservedKorvel&) = delete;
+
+    // What the host must show once it has read the values: every public parameter's value.
+    std::vector<float> publicValues()
+    {
+        std::vector<float> values;
+        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
+        for (int index = 0; index < processor.getNumParameters(); ++index)
+            values.push_back(processor.getParameter(index));
+        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+        return values;
+    }
+
+    // The host was asked count times to read the values, the last time finding the current ones,
+    // and no value reached it as an edit.
+    void expectAnnouncedCurrentValues(size_t count)
+    {
+        const auto announcements = controller.announcements();
+        ASSERT_EQ(announcements.size(), count);
+        if (count > 0)
+        {
+            EXPECT_EQ(announcements.back().values, publicValues());
+        }
+        EXPECT_EQ(controller.edits(), 0);
+    }
 };

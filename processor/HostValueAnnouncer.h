@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <vector>
+
+namespace Steinberg::Vst
+{
+class EditController;
+} // namespace Steinberg::Vst
+
+// Tells a VST3 host that parameter values changed without recording an edit: what a preset load
+// or a restore of settings changes. Edits (performEdit, the framework's only route for values the
+// plug-in reports) are the user's: a host records them and may send them back to the plug-in
+// later, after a state it has restored since. So the values go into the edit controller, and the
+// host is asked to read them all again (restartComponent with kParamValuesChanged).
+//
+// The framework's VST3 client registers its edit controller among the processor's listeners; the
+// processor hands every listener it gets and loses to this. Without a controller (another format,
+// or tests) announcing does nothing.
+//
+// Host parameter ids are public indices: the plug-in is built with the framework's legacy
+// parameter ids, the ids hosts have stored in sessions and automation.
+//
+// Threads: listeners come and go on the host's user-interface thread. announce runs where the
+// values were changed, on that thread or the message thread, never on the audio thread: it
+// allocates and calls the host.
+class HostValueAnnouncer
+{
+public:
+    void listenerAdded(juce::AudioProcessorListener* listener);
+    void listenerRemoved(juce::AudioProcessorListener* listener);
+
+    // normalisedValues[i] is public parameter i's value. The program, when it is in the host's
+    // list, becomes the value of the host's program-change parameter.
+    void announce(const std::vector<float>& normalisedValues, int program);
+
+private:
+    // Recursive: the controller may call back into the processor while it takes the values.
+    juce::CriticalSection lock;
+    Steinberg::Vst::EditController* controller = nullptr;
+};
