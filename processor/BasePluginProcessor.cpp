@@ -79,6 +79,11 @@ void BasePlugInProcessor::removeListener(juce::AudioProcessorListener* listener)
     juce::AudioProcessor::removeListener(listener);
 }
 
+void BasePlugInProcessor::setIHostApplication(Steinberg::FUnknown* hostApplication)
+{
+    callWithoutThrowing([&] { hostValues.hostApplicationKnown(hostApplication); });
+}
+
 void BasePlugInProcessor::announceValuesToHost()
 {
     callWithoutThrowing(

@@ -39,7 +39,7 @@ extern const char* const companyName;
 // releaseResources and isBusesLayoutSupported on the host's user-interface thread while no block
 // runs. setParameter (and so the listener calls) may come on either thread; the other parameter
 // queries, resetParameter and notifyInternalParameterChange on the message thread.
-class BasePlugInProcessor : public juce::AudioProcessor
+class BasePlugInProcessor : public juce::AudioProcessor, public juce::VST3ClientExtensions
 {
 public:
     // How the editor hears of parameter changes. index is a public index, or -1 when any or all
@@ -72,6 +72,8 @@ public:
     // controller here, through which the host hears of values that presets and restores change.
     void addListener(juce::AudioProcessorListener* listener) override;
     void removeListener(juce::AudioProcessorListener* listener) override;
+    // The VST3 host application, handed over by the framework's client.
+    void setIHostApplication(Steinberg::FUnknown* hostApplication) override;
 
     // --- public parameters --------------------------------------------------------------------
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")

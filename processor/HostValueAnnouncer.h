@@ -1,7 +1,10 @@
 #pragma once
 
+#include "processor/MessageThreadRelay.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <vector>
 
 namespace Steinberg::Vst
@@ -13,30 +16,46 @@ class EditController;
 // or a restore of settings changes. Edits (performEdit, the framework's only route for values the
 // plug-in reports) are the user's: a host records them and may send them back to the plug-in
 // later, after a state it has restored since. So the values go into the edit controller, and the
-// host is asked to read them all again (restartComponent with kParamValuesChanged).
+// host is asked to read them all again (restartComponent with kParamValuesChanged), at once, as
+// the VST3 SDK's own program-change example does, so that the host shows them once its call has
+// returned.
 //
-// The framework's VST3 client registers its edit controller among the processor's listeners; the
-// processor hands every listener it gets and loses to this. Without a controller (another format,
-// or tests) announcing does nothing.
+// Ardour (and Mixbus, built on it) before 8.7 holds a lock through its program change and takes it
+// again to serve that request: asked from inside, it would wait for itself for good. There the
+// request comes from the message thread, after the call that changed the values has returned.
+//
+// The framework's VST3 client registers its edit controller among the processor's listeners and
+// hands the processor the host application; the processor passes both on to this. Without a
+// controller (another format, or tests) announcing does nothing.
 //
 // Host parameter ids are public indices: the plug-in is built with the framework's legacy
 // parameter ids, the ids hosts have stored in sessions and automation.
 //
-// Threads: listeners come and go on the host's user-interface thread. announce runs where the
-// values were changed, on that thread or the message thread, never on the audio thread: it
-// allocates and calls the host.
+// Threads: the controller and the host application come and go on the host's user-interface
+// thread. announce runs where the values were changed, on that thread or the message thread, never
+// on the audio thread: it allocates and calls the host.
 class HostValueAnnouncer
 {
 public:
+    HostValueAnnouncer();
+    ~HostValueAnnouncer();
+
     void listenerAdded(juce::AudioProcessorListener* listener);
     void listenerRemoved(juce::AudioProcessorListener* listener);
+    // The host's IHostApplication, whose name tells whether it needs requests made after its call.
+    void hostApplicationKnown(Steinberg::FUnknown* hostApplication);
 
     // normalisedValues[i] is public parameter i's value. The program, when it is in the host's
     // list, becomes the value of the host's program-change parameter.
     void announce(const std::vector<float>& normalisedValues, int program);
 
 private:
+    void askHostToReadValues();
+
     // Recursive: the controller may call back into the processor while it takes the values.
     juce::CriticalSection lock;
     Steinberg::Vst::EditController* controller = nullptr;
+    std::atomic<bool> askFromTheMessageThread{false};
+    // Declared last: it goes first, before what it reads.
+    MessageThreadRelay hostReadRequest;
 };

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 juce::MemoryBlock EngineValues::componentStateOf(const juce::MemoryBlock& hostState)
 {
     juce::MemoryBlock component;
@@ -51,12 +54,27 @@ std::vector<float> EngineValues::shownBy(juce::AudioPluginInstance& instance)
     return values;
 }
 
+namespace
+{
+// A host keeps values as floats taken from the controller's doubles.
+constexpr float tolerance = 1e-6f;
+} // namespace
+
+bool EngineValues::hostShowsThem(juce::AudioPluginInstance& instance)
+{
+    const auto engine = of(instance);
+    const auto shown = shownBy(instance);
+    return engine.size() == shown.size() &&
+           std::equal(engine.begin(), engine.end(), shown.begin(),
+                      [](float a, float b) { return std::abs(a - b) <= tolerance; });
+}
+
 void EngineValues::expectHostShowsThem(juce::AudioPluginInstance& instance, const std::string& context)
 {
     const auto engine = of(instance);
     const auto shown = shownBy(instance);
     ASSERT_EQ(engine.size(), shown.size()) << context;
     for (size_t index = 0; index < engine.size(); ++index)
-        EXPECT_NEAR(shown[index], engine[index], 1e-6f)
+        EXPECT_NEAR(shown[index], engine[index], tolerance)
             << context << ": " << instance.getParameters()[static_cast<int>(index)]->getName(100);
 }

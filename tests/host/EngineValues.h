@@ -22,6 +22,10 @@ std::vector<float> of(juce::AudioPluginInstance& instance);
 // The value the host shows for every public parameter.
 std::vector<float> shownBy(juce::AudioPluginInstance& instance);
 
+// Whether the host shows what the engine uses. A host reads values the plug-in announces when its
+// message loop next runs.
+bool hostShowsThem(juce::AudioPluginInstance& instance);
+
 // Expects the host to show what the engine uses; context names the moment in failure messages.
 void expectHostShowsThem(juce::AudioPluginInstance& instance, const std::string& context);
 } // namespace EngineValues

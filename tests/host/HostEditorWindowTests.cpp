@@ -205,7 +205,7 @@ TEST_F(HostEditorWindow, UndoRedoAndTheSlotsClickedInTheWindowShowInTheHost)
     // The program change keeps the settings before it for undo; slot B keeps those the window
     // opened with.
     instance->setCurrentProgram(heavy);
-    pumpMessagesUntil([] { return false; }, 100);
+    pumpMessagesUntil([&] { return EngineValues::hostShowsThem(*instance); });
     EngineValues::expectHostShowsThem(*instance, "after the program change");
 
     const auto click = [&](juce::Point<int> button, float expectedQuality, const std::string& what)
@@ -214,7 +214,7 @@ TEST_F(HostEditorWindow, UndoRedoAndTheSlotsClickedInTheWindowShowInTheHost)
         const bool done =
             pumpMessagesUntil([&] { return EngineValues::of(*instance)[quality] == expectedQuality; }, 5000);
         ASSERT_TRUE(done) << what << " did not change the plug-in's quality to " << expectedQuality;
-        pumpMessagesUntil([] { return false; }, 50);
+        pumpMessagesUntil([&] { return EngineValues::hostShowsThem(*instance); });
         EngineValues::expectHostShowsThem(*instance, "after " + what);
     };
     click(undo, 0.5f, "undo");

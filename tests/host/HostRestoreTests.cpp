@@ -103,7 +103,7 @@ TEST_F(HostedKorvel, AProgramChangeWellAfterARestoreShowsThePresetInTheHost)
     pumpMessagesUntil([] { return false; }, 250);
 
     instance->setCurrentProgram(heavy);
-    pumpMessagesUntil([] { return false; }, 50);
+    pumpMessagesUntil([&] { return EngineValues::hostShowsThem(*instance); });
     EngineValues::expectHostShowsThem(*instance, "after the program change");
     EXPECT_FLOAT_EQ(instance->getParameters()[quality]->getValue(), 0.9f) << "the preset's quality";
     instance->releaseResources();

@@ -1,29 +1,31 @@
 #pragma once
 
-#include "processor/Vst3SdkEditController.h"
+#include "processor/Vst3Sdk.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 // A VST3 edit controller as the framework's client gives one to the processor: a listener of the
 // processor, with the six public parameters (host ids 0 to 5) and, as in the client, a
-// program-change parameter after the bypass (id 7). It records what the host would see: the
-// values it holds whenever the host is asked to read them again, and the edits reported to it.
+// program-change parameter after the bypass (id 7). It records what a host would see: the values
+// it holds, the host's requests to read them again, and the edits reported to it.
 class FakeEditController : public Steinberg::Vst::EditController, public juce::AudioProcessorListener
 {
 public:
     static constexpr Steinberg::Vst::ParamID programId = 7;
 
-    // What the host reads after a request to read the values again.
-    struct Announcement
+    // A request to read the values again, with what the host then reads.
+    struct Restart
     {
-        std::vector<float> values;
-        double programValue = 0.0;
         int flags = 0;
         std::thread::id thread;
+        std::vector<float> values;
+        // Made while the host was inside a call of its own into the controller.
+        bool insideHostCall = false;
     };
 
     explicit FakeEditController(int numPrograms)
@@ -49,7 +51,23 @@ public:
     FakeEditController(const FakeEditController&) = delete;
     FakeEditController& operator=(const FakeEditController&) = delete;
 
-    std::vector<Announcement> announcements()
+    // What the host reads now.
+    std::vector<float> values()
+    {
+        std::vector<float> result;
+        for (Steinberg::Vst::ParamID id = 0; id < 6; ++id)
+            result.push_back(static_cast<float>(getParamNormalized(id)));
+        return result;
+    }
+
+    // How often the values were handed over (the processor hands them all, parameter 0 first).
+    int handovers()
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        return handoverCount;
+    }
+
+    std::vector<Restart> restarts()
     {
         const std::lock_guard<std::mutex> guard(lock);
         return recorded;
@@ -59,6 +77,25 @@ public:
     {
         const std::lock_guard<std::mutex> guard(lock);
         return editCount;
+    }
+
+    // Runs call as a host's own call into the controller, such as its change of the program.
+    template <typename Call> void duringHostCall(Call&& call)
+    {
+        insideHostCall = true;
+        call();
+        insideHostCall = false;
+    }
+
+    Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID tag,
+                                                     Steinberg::Vst::ParamValue value) override
+    {
+        if (tag == 0)
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            ++handoverCount;
+        }
+        return EditController::setParamNormalized(tag, value);
     }
 
     // The framework's route for values the plug-in reports: the host takes them as edits.
@@ -86,7 +123,7 @@ private:
         }
     };
 
-    // Interfaces of the SDK have no virtual destructor: their objects are reference counted.
+    // The SDK's interfaces have no virtual destructor: their objects are reference counted.
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wnon-virtual-dtor")
     struct Host : public Steinberg::Vst::IComponentHandler
     {
@@ -109,14 +146,13 @@ private:
         }
         Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32 flags) override
         {
-            Announcement announcement;
-            for (Steinberg::Vst::ParamID id = 0; id < 6; ++id)
-                announcement.values.push_back(static_cast<float>(controller.getParamNormalized(id)));
-            announcement.programValue = controller.getParamNormalized(programId);
-            announcement.flags = flags;
-            announcement.thread = std::this_thread::get_id();
+            Restart restart;
+            restart.flags = flags;
+            restart.thread = std::this_thread::get_id();
+            restart.values = controller.values();
+            restart.insideHostCall = controller.insideHostCall;
             const std::lock_guard<std::mutex> guard(controller.lock);
-            controller.recorded.push_back(std::move(announcement));
+            controller.recorded.push_back(std::move(restart));
             return Steinberg::kResultOk;
         }
 
@@ -134,7 +170,47 @@ private:
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
     std::mutex lock;
-    std::vector<Announcement> recorded;
+    std::vector<Restart> recorded;
+    int handoverCount = 0;
     int editCount = 0;
+    std::atomic<bool> insideHostCall{false};
     Host host{*this};
 };
+
+// A VST3 host application of the given name.
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wnon-virtual-dtor")
+class FakeHostApplication : public Steinberg::Vst::IHostApplication
+{
+public:
+    explicit FakeHostApplication(const juce::String& applicationName) : name(applicationName) {}
+
+    Steinberg::tresult PLUGIN_API getName(Steinberg::Vst::String128 result) override
+    {
+        name.copyToUTF16(reinterpret_cast<juce::CharPointer_UTF16::CharType*>(result),
+                         sizeof(Steinberg::Vst::String128));
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API createInstance(Steinberg::TUID, Steinberg::TUID, void** object) override
+    {
+        *object = nullptr;
+        return Steinberg::kNotImplemented;
+    }
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID wanted, void** object) override
+    {
+        if (Steinberg::FUnknownPrivate::iidEqual(wanted, Steinberg::Vst::IHostApplication::iid) ||
+            Steinberg::FUnknownPrivate::iidEqual(wanted, Steinberg::FUnknown::iid))
+        {
+            *object = this;
+            return Steinberg::kResultOk;
+        }
+        *object = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    // Lives as long as the test that made it.
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+private:
+    juce::String name;
+};
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE

@@ -96,8 +96,9 @@ TEST_F(PresetProgramTest, SelectingAProgramLoadsItAndCanBeUndone)
     EXPECT_EQ(processor.getCurrentPresetName(), "Loud");
     EXPECT_FALSE(listener.calls.empty());
     EXPECT_EQ(listener.calls.back(), -1);
-    expectAnnouncedCurrentValues(1);
-    EXPECT_DOUBLE_EQ(controller.announcements().back().programValue, 0.0) << "the host shows program 0";
+    expectHandedToTheHost(1);
+    EXPECT_DOUBLE_EQ(controller.getParamNormalized(FakeEditController::programId), 0.0)
+        << "the host shows program 0";
 
     processor.undo();
     EXPECT_EQ(processor.engineValue(inputGain), 0.0f);
@@ -115,7 +116,7 @@ TEST_F(PresetProgramTest, ProgramChangesRightAfterAHostRestoreAreIgnored)
     EXPECT_EQ(processor.engineValue(inputGain), 0.0f);
     EXPECT_TRUE(processor.undoStates.empty()) << "not even an undo state";
     EXPECT_TRUE(listener.calls.empty());
-    expectAnnouncedCurrentValues(0);
+    expectHandedToTheHost(0);
 
     processor.stateRestoreTime = now - 250;
     processor.setCurrentProgram(0);
@@ -144,7 +145,7 @@ TEST_F(PresetProgramTest, ImportResetsUnlistedParametersAndAnnouncesEveryValueTo
     EXPECT_EQ(processor.engineValue(upperThreshold), -6.0f);
     EXPECT_EQ(processor.getCurrentPresetName(), "Only gain");
     // As a change of values, not as the user's edits, which a host would send back later.
-    expectAnnouncedCurrentValues(1);
+    expectHandedToTheHost(1);
     EXPECT_EQ(listener.calls, std::vector<int>{-1});
 }
 
@@ -171,7 +172,7 @@ TEST_F(PresetProgramTest, BrokenOrForeignPresetFilesChangeNothing)
         EXPECT_EQ(processor.getCurrentPresetName(), "Mine") << what;
     }
     EXPECT_TRUE(listener.calls.empty());
-    expectAnnouncedCurrentValues(0);
+    expectHandedToTheHost(0);
 }
 
 TEST_F(PresetProgramTest, IdsTheEngineLacksAreSkipped)
@@ -319,13 +320,16 @@ TEST_F(ProgramThreadTest, AProgramAskedForOnTheAudioThreadIsLoadedAndAnnouncedBy
 {
     selectProgramFromTheAudioThread();
     EXPECT_EQ(processor.engineValue(inputGain), 0.0f) << "the audio thread reads no preset file";
-    EXPECT_TRUE(controller.announcements().empty()) << "nor does it call the host";
+    expectHandedToTheHost(0);
 
     MessageLoop::runPending();
     EXPECT_EQ(processor.getCurrentProgram(), 0);
     EXPECT_EQ(processor.engineValue(inputGain), 6.0f);
-    expectAnnouncedCurrentValues(1);
-    EXPECT_EQ(controller.announcements()[0].thread, std::this_thread::get_id()) << "on the message thread";
+    expectHandedToTheHost(1);
+    const auto restarts = controller.restarts();
+    ASSERT_EQ(restarts.size(), 1u);
+    EXPECT_EQ(restarts[0].thread, std::this_thread::get_id()) << "on the message thread";
+    EXPECT_EQ(restarts[0].values, publicValues());
 }
 
 TEST_F(ProgramThreadTest, AHostRestoreDropsAProgramTheAudioThreadAskedForBeforeIt)
@@ -341,24 +345,42 @@ TEST_F(ProgramThreadTest, AHostRestoreDropsAProgramTheAudioThreadAskedForBeforeI
     EXPECT_EQ(processor.engineValue(inputGain), 0.0f);
 }
 
-TEST_F(ProgramThreadTest, AProgramChangeFromAnotherThreadIsLoadedAndAnnouncedOnItBeforeTheCallReturns)
+TEST_F(ProgramThreadTest, AProgramChangeFromAnotherThreadIsAnnouncedOnItBeforeTheCallReturns)
 {
     // The host's user-interface thread, which on Linux is not the message thread until an editor
     // opens: the framework's client would park edits reported there, the controller takes values.
     std::thread::id caller;
-    size_t announcedOnReturn = 0;
+    size_t askedOnReturn = 0;
     MessageLoop::runOnAnotherThread(
         [&]
         {
             processor.setCurrentProgram(0);
             caller = std::this_thread::get_id();
-            announcedOnReturn = controller.announcements().size();
+            askedOnReturn = controller.restarts().size();
         });
-
     EXPECT_EQ(processor.engineValue(inputGain), 6.0f);
-    EXPECT_EQ(announcedOnReturn, 1u);
-    expectAnnouncedCurrentValues(1);
-    EXPECT_EQ(controller.announcements()[0].thread, caller);
+    EXPECT_EQ(askedOnReturn, 1u);
+    expectHandedToTheHost(1);
+    const auto restarts = controller.restarts();
+    ASSERT_EQ(restarts.size(), 1u);
+    EXPECT_EQ(restarts[0].thread, caller);
+    EXPECT_EQ(restarts[0].values, publicValues());
+}
+
+TEST_F(ProgramThreadTest, ArdourChangingTheProgramIsAskedToReadTheValuesOnlyAfterItsCall)
+{
+    // It holds a lock through its program change and takes it again to serve the request.
+    FakeHostApplication ardour("Ardour");
+    processor.setIHostApplication(&ardour);
+    controller.duringHostCall([&] { processor.setCurrentProgram(0); });
+    expectHandedToTheHost(1);
+    EXPECT_TRUE(controller.restarts().empty());
+
+    MessageLoop::runPending();
+    const auto restarts = controller.restarts();
+    ASSERT_EQ(restarts.size(), 1u);
+    EXPECT_FALSE(restarts[0].insideHostCall);
+    EXPECT_EQ(restarts[0].values, publicValues());
 }
 
 TEST_F(ProgramThreadTest, AProgramChangeFromAnotherThreadNeverWaitsForABusyMessageThread)
@@ -369,10 +391,12 @@ TEST_F(ProgramThreadTest, AProgramChangeFromAnotherThreadNeverWaitsForABusyMessa
     userInterface.join();
     EXPECT_EQ(processor.getCurrentProgram(), 0);
     EXPECT_EQ(processor.engineValue(inputGain), 6.0f);
+    expectHandedToTheHost(1);
+    EXPECT_EQ(controller.restarts().size(), 1u);
 
     // Nothing was left for the message thread: the program is not loaded a second time.
     MessageLoop::runPending();
-    expectAnnouncedCurrentValues(1);
+    expectHandedToTheHost(1);
 }
 
 namespace

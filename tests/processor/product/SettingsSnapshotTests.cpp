@@ -85,8 +85,7 @@ TEST_F(SettingsSnapshotTest, DefaultSettingsNamedResetAreSavedAsTheDocumented78B
     EXPECT_EQ(processor.engineValues(), before);
     EXPECT_EQ(listener.calls, std::vector<int>{-1});
     // The host hands the same state to the controller and reads the values itself.
-    EXPECT_TRUE(controller.announcements().empty()) << "a host restore is not reported back to the host";
-    EXPECT_EQ(controller.edits(), 0);
+    expectHandedToTheHost(0);
 }
 
 TEST_F(SettingsSnapshotTest, SavedStateRestoresValuesAndPresetNameInAnotherInstance)
@@ -192,20 +191,20 @@ TEST_F(SettingsSnapshotTest, UndoAndRedoWalkBackAndForthWithThePresetName)
     processor.undo();
     processor.redo();
     EXPECT_TRUE(listener.calls.empty()) << "nothing to undo or redo";
-    expectAnnouncedCurrentValues(0);
+    expectHandedToTheHost(0);
 
     setX();
     processor.addUndoState();
     setY();
     processor.undo();
     expectX();
-    expectAnnouncedCurrentValues(1);
+    expectHandedToTheHost(1);
     processor.redo();
     expectY();
-    expectAnnouncedCurrentValues(2);
+    expectHandedToTheHost(2);
     processor.undo();
     expectX();
-    expectAnnouncedCurrentValues(3);
+    expectHandedToTheHost(3);
     EXPECT_EQ(listener.calls, std::vector<int>({-1, -1, -1}));
 
     processor.addUndoState();
@@ -222,13 +221,13 @@ TEST_F(SettingsSnapshotTest, SwitchingExchangesTheCurrentAndTheAlternateSettings
     setY();
     processor.switchToAlternateSettings();
     expectX();
-    expectAnnouncedCurrentValues(1);
+    expectHandedToTheHost(1);
     processor.switchToAlternateSettings();
     expectY();
-    expectAnnouncedCurrentValues(2);
+    expectHandedToTheHost(2);
     processor.switchToAlternateSettings();
     expectX();
-    expectAnnouncedCurrentValues(3);
+    expectHandedToTheHost(3);
     EXPECT_EQ(listener.calls, std::vector<int>({-1, -1, -1}));
     EXPECT_TRUE(processor.undoStates.empty()) << "A/B records no undo state";
 }
@@ -239,7 +238,7 @@ TEST_F(SettingsSnapshotTest, SwitchingBeforeAnyCopyKeepsTheSettingsButFillsTheSl
     processor.switchToAlternateSettings();
     expectX();
     EXPECT_TRUE(listener.calls.empty());
-    expectAnnouncedCurrentValues(0);
+    expectHandedToTheHost(0);
     setY();
     processor.switchToAlternateSettings();
     expectX();

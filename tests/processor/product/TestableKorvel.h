@@ -70,15 +70,14 @@ struct ObservedKorvel
         return values;
     }
 
-    // The host was asked count times to read the values, the last time finding the current ones,
-    // and no value reached it as an edit.
-    void expectAnnouncedCurrentValues(size_t count)
+    // The values were handed to the host count times, the last time the current ones, and none
+    // reached it as an edit.
+    void expectHandedToTheHost(int count)
     {
-        const auto announcements = controller.announcements();
-        ASSERT_EQ(announcements.size(), count);
+        EXPECT_EQ(controller.handovers(), count);
         if (count > 0)
         {
-            EXPECT_EQ(announcements.back().values, publicValues());
+            EXPECT_EQ(controller.values(), publicValues());
         }
         EXPECT_EQ(controller.edits(), 0);
     }
