@@ -97,6 +97,12 @@ void BasePlugInProcessor::announceValuesToHost()
         });
 }
 
+void BasePlugInProcessor::tellOfNewSettings()
+{
+    announceValuesToHost();
+    callWithoutThrowing([this] { callListeners(-1); });
+}
+
 void BasePlugInProcessor::callListeners(int index)
 {
     const juce::ScopedLock lock(listenerLock);

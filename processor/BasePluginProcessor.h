@@ -297,6 +297,9 @@ private:
     // Tells the host every public value and the current program as a change of values, not as
     // edits (message or user-interface thread).
     void announceValuesToHost();
+    // After settings were loaded or restored in the plug-in: the host hears the values, the
+    // listeners hear -1.
+    void tellOfNewSettings();
     HostValueAnnouncer hostValues;
 
     // A program the audio thread asked for, loaded by programRelay on the message thread; a host

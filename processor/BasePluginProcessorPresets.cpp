@@ -109,12 +109,11 @@ void BasePlugInProcessor::selectProgram(int index)
                 currentProgram = index;
                 path = presets[index].path;
             }
-            const bool imported = path.isNotEmpty() && applyPresetFile(juce::File(path));
-            announceValuesToHost();
-            // Once for the import and once for the program change, as each of them tells.
-            if (imported)
+            // The listeners hear -1 once for the import and once for the program change, as each
+            // of them tells.
+            if (path.isNotEmpty() && applyPresetFile(juce::File(path)))
                 callListeners(-1);
-            callListeners(-1);
+            tellOfNewSettings();
         });
 }
 
@@ -137,8 +136,7 @@ bool BasePlugInProcessor::importFromPresetFile(const juce::File& file)
                                {
                                    if (!applyPresetFile(file))
                                        return false;
-                                   announceValuesToHost();
-                                   callListeners(-1);
+                                   tellOfNewSettings();
                                    return true;
                                });
 }

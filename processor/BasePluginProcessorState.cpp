@@ -115,10 +115,7 @@ void BasePlugInProcessor::stepThroughHistory(std::list<juce::MemoryBlock>& from,
                                                  return restored;
                                              });
     if (applied)
-    {
-        announceValuesToHost();
-        callWithoutThrowing([this] { callListeners(-1); });
-    }
+        tellOfNewSettings();
 }
 
 void BasePlugInProcessor::undo()
@@ -155,8 +152,5 @@ void BasePlugInProcessor::switchToAlternateSettings()
                                                  return restored;
                                              });
     if (applied)
-    {
-        announceValuesToHost();
-        callWithoutThrowing([this] { callListeners(-1); });
-    }
+        tellOfNewSettings();
 }

@@ -2,6 +2,7 @@
 #include "engine/Files/WholeFiles.h"
 #include "engine/Signals/FftPlan.h"
 #include "tests/support/ScopedUserCache.h"
+#include "tests/support/UniqueTemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -150,14 +151,6 @@ std::string syntheticWisdom(int entryCount, int tag)
         text += "  (fftwf_codelet_r2cf_8 2 #x11bdd #x11bdd #x0 #x" + std::to_string(i) + " #x" +
                 std::to_string(tag) + " #x0 #x0)\n";
     return text + ")\n";
-}
-
-std::vector<std::string> filesIn(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    return names;
 }
 
 } // namespace

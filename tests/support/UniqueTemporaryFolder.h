@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // A new, empty folder below the system's temporary folder ($TMPDIR, else /tmp), deleted with
 // everything in it when this object goes.
@@ -25,3 +27,13 @@ public:
 private:
     std::filesystem::path folder;
 };
+
+// Names of the files in folder, sorted.
+inline std::vector<std::string> filesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}

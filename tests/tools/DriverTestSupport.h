@@ -2,6 +2,8 @@
 
 // Running the command-line programs and reading and writing their files, for the driver tests.
 
+#include "tests/support/UniqueTemporaryFolder.h"
+
 #include <sndfile.h>
 
 #include <algorithm>
@@ -119,15 +121,5 @@ inline pid_t startProgramQuietly(const std::string& program, const std::vector<s
         _exit(127);
     }
     return child;
-}
-
-// Names of the files in folder, sorted.
-inline std::vector<std::string> filesIn(const std::filesystem::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 } // namespace driver_test

@@ -13,17 +13,6 @@
 
 namespace fs = std::filesystem;
 
-namespace
-{
-std::vector<std::string> namesIn(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    return names;
-}
-} // namespace
-
 // Test programs run in parallel: folders made at the same moment with the same prefix must never
 // be one folder shared by two owners, each then deleting the other's files.
 TEST(UniqueTemporaryFolder, FoldersMadeAtTheSameMomentAreDistinctAndEachHoldsOnlyItsOwnFiles)
@@ -51,7 +40,7 @@ TEST(UniqueTemporaryFolder, FoldersMadeAtTheSameMomentAreDistinctAndEachHoldsOnl
     {
         const fs::path& path = folders[static_cast<size_t>(t)]->path();
         paths.insert(path);
-        EXPECT_EQ(namesIn(path), std::vector<std::string>{"owner-" + std::to_string(t)}) << path;
+        EXPECT_EQ(filesIn(path), std::vector<std::string>{"owner-" + std::to_string(t)}) << path;
     }
     EXPECT_EQ(paths.size(), static_cast<size_t>(owners));
 }
@@ -65,7 +54,7 @@ TEST(UniqueTemporaryFolder, IsAnEmptyFolderBelowTheTemporaryFolderRemovedWithIts
         ASSERT_TRUE(fs::is_directory(path));
         EXPECT_EQ(path.parent_path(), fs::temp_directory_path());
         EXPECT_EQ(path.filename().string().rfind("korvel-unique-folder-test-", 0), 0u) << path;
-        EXPECT_TRUE(namesIn(path).empty());
+        EXPECT_TRUE(filesIn(path).empty());
         fs::create_directories(path / "a" / "b");
         std::ofstream(path / "a" / "b" / "file") << "content";
     }
