@@ -2,6 +2,7 @@
 
 // Running the command-line programs and reading and writing their files, for the driver tests.
 
+#include "tests/support/ProgramRun.h"
 #include "tests/support/UniqueTemporaryFolder.h"
 
 #include <sndfile.h>
@@ -60,47 +61,9 @@ inline Audio readAudio(const std::string& path)
     return audio;
 }
 
-struct ProgramRun
-{
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-inline std::string readText(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs program with arguments (each quoted for the shell), capturing both output streams through
-// two files in scratch that are gone again when it returns.
-inline ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                             const std::filesystem::path& scratch)
-{
-    auto quote = [](const std::string& s)
-    {
-        std::string q = "'";
-        for (char c : s)
-            q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        return q + "'";
-    };
-    std::string command = quote(program);
-    for (const auto& a : arguments)
-        command += " " + quote(a);
-    const auto out = scratch / "program.out", err = scratch / "program.err";
-    command += " >" + quote(out.string()) + " 2>" + quote(err.string()) + " </dev/null";
-    const int status = std::system(command.c_str());
-    ProgramRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = readText(out);
-    run.err = readText(err);
-    std::filesystem::remove(out);
-    std::filesystem::remove(err);
-    return run;
-}
+using ::ProgramRun;
+using ::readText;
+using ::runProgram;
 
 // Starts program with arguments in a child process whose output goes nowhere, and returns at
 // once: the child's id (for waitpid or kill), or -1 when it could not be started.
