@@ -1,10 +1,18 @@
 #include "processor/HostValueAnnouncer.h"
 
-#include "processor/Vst3Sdk.h"
+#include "processor/ValuesAsEditsHandler.h"
 
 namespace Vst = Steinberg::Vst;
 
-HostValueAnnouncer::HostValueAnnouncer() : hostReadRequest([this] { askHostToReadValues(); }) {}
+namespace
+{
+bool takesValuesOnlyAsEdits(const juce::String& hostName)
+{
+    return hostName.containsIgnoreCase("Ardour") || hostName.containsIgnoreCase("Mixbus");
+}
+} // namespace
+
+HostValueAnnouncer::HostValueAnnouncer() = default;
 
 HostValueAnnouncer::~HostValueAnnouncer() = default;
 
@@ -14,6 +22,7 @@ void HostValueAnnouncer::listenerAdded(juce::AudioProcessorListener* listener)
     {
         const juce::ScopedLock scope(lock);
         controller = editController;
+        interposeWhereNeeded();
     }
 }
 
@@ -32,11 +41,26 @@ void HostValueAnnouncer::hostApplicationKnown(Steinberg::FUnknown* hostApplicati
         return;
     const juce::String text(
         juce::CharPointer_UTF16(reinterpret_cast<const juce::CharPointer_UTF16::CharType*>(name)));
-    askFromTheMessageThread = text.containsIgnoreCase("Ardour") || text.containsIgnoreCase("Mixbus");
+    const juce::ScopedLock scope(lock);
+    valuesOnlyAsEdits = takesValuesOnlyAsEdits(text);
+    interposeWhereNeeded();
+}
+
+void HostValueAnnouncer::interposeWhereNeeded()
+{
+    if (!valuesOnlyAsEdits || controller == nullptr)
+        return;
+    auto* hostHandler = controller->getComponentHandler();
+    if (hostHandler == nullptr || dynamic_cast<ValuesAsEditsHandler*>(hostHandler) != nullptr)
+        return;
+    const auto handler = Steinberg::owned(new ValuesAsEditsHandler(*controller, *hostHandler));
+    controller->setComponentHandler(handler);
 }
 
 void HostValueAnnouncer::announce(const std::vector<float>& normalisedValues, int program)
 {
+    Steinberg::IPtr<Vst::IComponentHandler> handler;
+    bool asEdits = false;
     {
         // Held while the controller is used: it must not leave in between.
         const juce::ScopedLock scope(lock);
@@ -59,23 +83,20 @@ void HostValueAnnouncer::announce(const std::vector<float>& normalisedValues, in
                 controller->setParamNormalized(info.id, controller->plainParamToNormalized(info.id, program));
             break;
         }
+        handler = controller->getComponentHandler();
+        asEdits = valuesOnlyAsEdits;
     }
-    if (askFromTheMessageThread)
-        hostReadRequest.trigger();
-    else
-        askHostToReadValues();
-}
-
-void HostValueAnnouncer::askHostToReadValues()
-{
     // The host is called without the lock, so that it may take its own locks in any order; its
     // reference keeps it alive meanwhile.
-    Steinberg::IPtr<Vst::IComponentHandler> handler;
+    if (handler == nullptr)
+        return;
+    if (!asEdits)
     {
-        const juce::ScopedLock scope(lock);
-        if (controller != nullptr)
-            handler = controller->getComponentHandler();
-    }
-    if (handler != nullptr)
         handler->restartComponent(Vst::kParamValuesChanged);
+        return;
+    }
+    // Only these values changed: what the host set itself and has yet to hand over (its bypass, a
+    // program it chose) stays its own.
+    for (size_t index = 0; index < normalisedValues.size(); ++index)
+        handler->performEdit(static_cast<Vst::ParamID>(index), normalisedValues[index]);
 }

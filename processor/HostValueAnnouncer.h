@@ -1,10 +1,7 @@
 #pragma once
 
-#include "processor/MessageThreadRelay.h"
-
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <atomic>
 #include <vector>
 
 namespace Steinberg::Vst
@@ -20,13 +17,18 @@ class EditController;
 // the VST3 SDK's own program-change example does, so that the host shows them once its call has
 // returned.
 //
-// Ardour (and Mixbus, built on it) before 8.7 holds a lock through its program change and takes it
-// again to serve that request: asked from inside, it would wait for itself for good. There the
-// request comes from the message thread, after the call that changed the values has returned.
+// Ardour (and Mixbus, built on it) before 8.7 holds a lock through its preset loads and takes it
+// again to serve that request, so asked from inside, it waits for itself for good; the framework's
+// controller asks it so inside Ardour's own restore of a preset. A request made later would come
+// after Ardour has handed the plug-in values it held from before. Ardour takes edits without that
+// lock and queues them in order with its own values, so there the changed values are reported as
+// edits instead, before the call that changed them returns, and the controller's handler is
+// replaced by one that answers the framework's request the same way (ValuesAsEditsHandler).
 //
 // The framework's VST3 client registers its edit controller among the processor's listeners and
-// hands the processor the host application; the processor passes both on to this. Without a
-// controller (another format, or tests) announcing does nothing.
+// hands the processor the host application, the host's handler already set in the controller; the
+// processor passes both on to this. Without a controller (another format, or tests) announcing
+// does nothing.
 //
 // Host parameter ids are public indices: the plug-in is built with the framework's legacy
 // parameter ids, the ids hosts have stored in sessions and automation.
@@ -42,7 +44,7 @@ public:
 
     void listenerAdded(juce::AudioProcessorListener* listener);
     void listenerRemoved(juce::AudioProcessorListener* listener);
-    // The host's IHostApplication, whose name tells whether it needs requests made after its call.
+    // The host's IHostApplication, whose name tells whether it takes changed values only as edits.
     void hostApplicationKnown(Steinberg::FUnknown* hostApplication);
 
     // normalisedValues[i] is public parameter i's value. The program, when it is in the host's
@@ -50,12 +52,12 @@ public:
     void announce(const std::vector<float>& normalisedValues, int program);
 
 private:
-    void askHostToReadValues();
+    // Puts a ValuesAsEditsHandler between the controller and the host's handler, once both the
+    // controller and the host's name are known.
+    void interposeWhereNeeded();
 
     // Recursive: the controller may call back into the processor while it takes the values.
     juce::CriticalSection lock;
     Steinberg::Vst::EditController* controller = nullptr;
-    std::atomic<bool> askFromTheMessageThread{false};
-    // Declared last: it goes first, before what it reads.
-    MessageThreadRelay hostReadRequest;
+    bool valuesOnlyAsEdits = false;
 };

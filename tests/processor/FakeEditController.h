@@ -10,12 +10,14 @@
 #include <vector>
 
 // A VST3 edit controller as the framework's client gives one to the processor: a listener of the
-// processor, with the six public parameters (host ids 0 to 5) and, as in the client, a
-// program-change parameter after the bypass (id 7). It records what a host would see: the values
-// it holds, the host's requests to read them again, and the edits reported to it.
+// processor, with the six public parameters (host ids 0 to 5) and, as in the client, the bypass
+// (id 6) and a program-change parameter after it (id 7). It records what a host would see: the values
+// it holds, the host's requests to read them again, and the edits reported to it (through the
+// processor's listeners, as the framework reports them, or through the host's component handler).
 class FakeEditController : public Steinberg::Vst::EditController, public juce::AudioProcessorListener
 {
 public:
+    static constexpr Steinberg::Vst::ParamID bypassId = 6;
     static constexpr Steinberg::Vst::ParamID programId = 7;
 
     // A request to read the values again, with what the host then reads.
@@ -28,6 +30,15 @@ public:
         bool insideHostCall = false;
     };
 
+    // A value the host was told as an edit.
+    struct Edit
+    {
+        Steinberg::Vst::ParamID id = 0;
+        double value = 0.0;
+        std::thread::id thread;
+        bool insideHostCall = false;
+    };
+
     explicit FakeEditController(int numPrograms)
     {
         for (Steinberg::Vst::ParamID id = 0; id < 6; ++id)
@@ -37,6 +48,11 @@ public:
             info.flags = Steinberg::Vst::ParameterInfo::kCanAutomate;
             parameters.addParameter(info);
         }
+        Steinberg::Vst::ParameterInfo bypass{};
+        bypass.id = bypassId;
+        bypass.stepCount = 1;
+        bypass.flags = Steinberg::Vst::ParameterInfo::kIsBypass | Steinberg::Vst::ParameterInfo::kCanAutomate;
+        parameters.addParameter(bypass);
         Steinberg::Vst::ParameterInfo program{};
         program.id = programId;
         program.stepCount = numPrograms - 1;
@@ -73,10 +89,18 @@ public:
         return recorded;
     }
 
+    // Values the processor reported through the framework's route for edits.
     int edits()
     {
         const std::lock_guard<std::mutex> guard(lock);
         return editCount;
+    }
+
+    // The edits that reached the host through its component handler, in order.
+    std::vector<Edit> hostEdits()
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        return reportedEdits;
     }
 
     // Runs call as a host's own call into the controller, such as its change of the program.
@@ -133,11 +157,12 @@ private:
         {
             return Steinberg::kResultOk;
         }
-        Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID,
-                                                  Steinberg::Vst::ParamValue) override
+        Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID id,
+                                                  Steinberg::Vst::ParamValue value) override
         {
             const std::lock_guard<std::mutex> guard(controller.lock);
-            ++controller.editCount;
+            controller.reportedEdits.push_back(
+                {id, value, std::this_thread::get_id(), controller.insideHostCall.load()});
             return Steinberg::kResultOk;
         }
         Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID) override
@@ -171,6 +196,7 @@ private:
 
     std::mutex lock;
     std::vector<Restart> recorded;
+    std::vector<Edit> reportedEdits;
     int handoverCount = 0;
     int editCount = 0;
     std::atomic<bool> insideHostCall{false};

@@ -39,11 +39,11 @@ TEST_F(HostValueAnnouncerTest, HandsTheControllerTheValuesThenAsksTheHostToReadT
     EXPECT_EQ(controller.edits(), 0) << "nothing reaches the host as an edit";
 }
 
-TEST_F(HostValueAnnouncerTest, HostsThatCannotBeAskedDuringTheirOwnCallAreAskedFromTheMessageThread)
+TEST_F(HostValueAnnouncerTest, HostsThatWaitOnThemselvesWhenAskedHearTheValuesAsEditsWithinTheirCall)
 {
     const std::pair<const char*, bool> hosts[] = {
         {"Ardour", true}, {"Mixbus32C", true}, {"REAPER", false}, {"Cubase", false}};
-    for (const auto& [name, afterTheCall] : hosts)
+    for (const auto& [name, asEdits] : hosts)
     {
         SCOPED_TRACE(name);
         FakeEditController hostController(5);
@@ -51,20 +51,55 @@ TEST_F(HostValueAnnouncerTest, HostsThatCannotBeAskedDuringTheirOwnCallAreAskedF
         HostValueAnnouncer hostAnnouncer;
         hostAnnouncer.hostApplicationKnown(&application);
         hostAnnouncer.listenerAdded(&hostController);
+        hostController.duringHostCall([&] { hostAnnouncer.announce(values, 2); });
+
+        EXPECT_EQ(hostController.restarts().size(), asEdits ? 0u : 1u);
+        const auto edits = hostController.hostEdits();
+        ASSERT_EQ(edits.size(), asEdits ? values.size() : 0u)
+            << "the values that changed; the host's bypass and program stay as the host set them";
+        for (size_t index = 0; index < edits.size(); ++index)
+        {
+            EXPECT_EQ(edits[index].id, index);
+            EXPECT_DOUBLE_EQ(edits[index].value, values[index]);
+            EXPECT_TRUE(edits[index].insideHostCall) << "before the host's call returns";
+            EXPECT_EQ(edits[index].thread, std::this_thread::get_id());
+        }
+        EXPECT_EQ(hostController.values(), values);
+        // Nothing is left for later, when the host may have moved on.
+        MessageLoop::runPending();
+        EXPECT_EQ(hostController.hostEdits().size(), edits.size());
+        EXPECT_EQ(hostController.restarts().size(), asEdits ? 0u : 1u);
+    }
+}
+
+TEST_F(HostValueAnnouncerTest, TheFrameworksOwnRequestToReadTheValuesReachesArdourAsEditsToo)
+{
+    // Whichever the host hands over first.
+    for (const bool applicationFirst : {true, false})
+    {
+        SCOPED_TRACE(applicationFirst ? "application first" : "controller first");
+        FakeEditController hostController(5);
+        FakeHostApplication ardour("Ardour");
+        HostValueAnnouncer hostAnnouncer;
+        if (applicationFirst)
+            hostAnnouncer.hostApplicationKnown(&ardour);
+        hostAnnouncer.listenerAdded(&hostController);
+        if (!applicationFirst)
+            hostAnnouncer.hostApplicationKnown(&ardour);
+        hostAnnouncer.hostApplicationKnown(&ardour);
+
+        // As the framework's controller asks inside the host's own restore of a state.
+        for (Steinberg::Vst::ParamID id = 0; id < 6; ++id)
+            hostController.setParamNormalized(id, values[id]);
         hostController.duringHostCall(
             [&]
-            {
-                // Two announcements before the message thread comes ask once.
-                hostAnnouncer.announce(values, 2);
-                hostAnnouncer.announce(values, 2);
-            });
-        EXPECT_EQ(hostController.restarts().size(), afterTheCall ? 0u : 2u);
-
-        MessageLoop::runPending();
-        const auto restarts = hostController.restarts();
-        ASSERT_EQ(restarts.size(), afterTheCall ? 1u : 2u);
-        EXPECT_EQ(restarts.back().insideHostCall, !afterTheCall);
-        EXPECT_EQ(restarts.back().values, values);
+            { hostController.getComponentHandler()->restartComponent(Steinberg::Vst::kParamValuesChanged); });
+        EXPECT_TRUE(hostController.restarts().empty());
+        const auto edits = hostController.hostEdits();
+        ASSERT_EQ(edits.size(), 7u) << "every value but the program, once: one handler between controller "
+                                       "and host, however often it was told";
+        for (const auto& edit : edits)
+            EXPECT_TRUE(edit.insideHostCall);
     }
 }
 
@@ -97,15 +132,4 @@ TEST_F(HostValueAnnouncerTest, AnnouncesNothingWithoutAController)
     announcer.announce(values, 0);
     EXPECT_EQ(controller.handovers(), 1);
     EXPECT_EQ(controller.restarts().size(), 1u);
-}
-
-TEST_F(HostValueAnnouncerTest, AControllerThatLeavesBeforeTheMessageThreadComesIsNotAsked)
-{
-    FakeHostApplication ardour("Ardour");
-    announcer.hostApplicationKnown(&ardour);
-    announcer.listenerAdded(&controller);
-    announcer.announce(values, 0);
-    announcer.listenerRemoved(&controller);
-    MessageLoop::runPending();
-    EXPECT_TRUE(controller.restarts().empty());
 }

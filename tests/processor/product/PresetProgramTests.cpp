@@ -367,20 +367,27 @@ TEST_F(ProgramThreadTest, AProgramChangeFromAnotherThreadIsAnnouncedOnItBeforeTh
     EXPECT_EQ(restarts[0].values, publicValues());
 }
 
-TEST_F(ProgramThreadTest, ArdourChangingTheProgramIsAskedToReadTheValuesOnlyAfterItsCall)
+TEST_F(ProgramThreadTest, ArdourChangingTheProgramHearsTheValuesAsEditsWithinItsCall)
 {
-    // It holds a lock through its program change and takes it again to serve the request.
+    // It holds a lock through its program change and takes it again to serve a request to read
+    // the values; a request made after its call would come after it handed the plug-in old values.
     FakeHostApplication ardour("Ardour");
     processor.setIHostApplication(&ardour);
     controller.duringHostCall([&] { processor.setCurrentProgram(0); });
     expectHandedToTheHost(1);
     EXPECT_TRUE(controller.restarts().empty());
 
+    std::vector<float> told;
+    for (const auto& edit : controller.hostEdits())
+    {
+        EXPECT_TRUE(edit.insideHostCall);
+        told.push_back(static_cast<float>(edit.value));
+    }
+    EXPECT_EQ(told, publicValues());
+
     MessageLoop::runPending();
-    const auto restarts = controller.restarts();
-    ASSERT_EQ(restarts.size(), 1u);
-    EXPECT_FALSE(restarts[0].insideHostCall);
-    EXPECT_EQ(restarts[0].values, publicValues());
+    EXPECT_TRUE(controller.restarts().empty());
+    EXPECT_EQ(controller.hostEdits().size(), told.size()) << "nothing more comes later";
 }
 
 TEST_F(ProgramThreadTest, AProgramChangeFromAnotherThreadNeverWaitsForABusyMessageThread)
