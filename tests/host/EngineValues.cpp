@@ -34,8 +34,13 @@ std::vector<float> EngineValues::of(juce::AudioPluginInstance& instance)
         return {};
     }
 
+    return normalised(settings->entries);
+}
+
+std::vector<float> EngineValues::normalised(const std::vector<ParameterSettingsStream::Entry>& entries)
+{
     KorvelAudioProcessor ruler;
-    for (const auto& entry : settings->entries)
+    for (const auto& entry : entries)
         ruler.getBaseProcessor()->setParameterValue(entry.id, entry.value, false);
     std::vector<float> values;
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")

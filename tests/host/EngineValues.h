@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/ParameterSettingsStream.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <string>
@@ -18,6 +20,10 @@ juce::MemoryBlock componentStateOf(const juce::MemoryBlock& hostState);
 
 // The engine's value of every public parameter, normalised.
 std::vector<float> of(juce::AudioPluginInstance& instance);
+
+// Every public parameter's normalised value when the engine holds these engine values (the others
+// at their defaults).
+std::vector<float> normalised(const std::vector<ParameterSettingsStream::Entry>& entries);
 
 // The value the host shows for every public parameter.
 std::vector<float> shownBy(juce::AudioPluginInstance& instance);
