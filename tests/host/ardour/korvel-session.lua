@@ -113,9 +113,12 @@ function save_session()
 	assert(Session:save_state("", false, false, false, false, false) == 0, "session not saved")
 end
 
--- Closing a reopened session can hang Ardour; everything the test reads is written by now.
+-- Closing a reopened session can hang Ardour, so the process ends without closing: everything the
+-- test reads is written by now. The engine stops first; a process cycle still running while the
+-- process exits now and then crashes in Ardour's tempo map.
 function finish()
 	print("KORVEL finished")
 	io.stdout:flush()
+	AudioEngine:stop(false)
 	os.exit(0)
 end
