@@ -44,16 +44,21 @@ juce::String programName(const HeadlessArdour::Run& run, int program)
     return name != run.programNames.end() ? juce::String(name->second) : juce::String("<not loaded>");
 }
 
-// The host and the engine both show expected at that checkpoint, under that preset name.
-void expectCheckpoint(const HeadlessArdour& ardour, const std::string& name,
-                      const std::vector<float>& expected, const juce::String& presetName)
+// The host and the engine both show expected in that snapshot, under that preset name.
+void expectSnapshot(const std::optional<HeadlessArdour::Snapshot>& snapshot,
+                    const std::vector<float>& expected, const juce::String& presetName)
 {
-    SCOPED_TRACE("checkpoint " + name);
-    const auto snapshot = ardour.snapshot(name);
     ASSERT_TRUE(snapshot.has_value()) << "no plug-in state in the snapshot";
     expectValues(snapshot->host, expected, "the host's value");
     expectValues(snapshot->engine, expected, "the engine's value");
     EXPECT_EQ(snapshot->presetName, presetName);
+}
+
+void expectCheckpoint(const HeadlessArdour& ardour, const std::string& name,
+                      const std::vector<float>& expected, const juce::String& presetName)
+{
+    SCOPED_TRACE("checkpoint " + name);
+    expectSnapshot(ardour.snapshot(name), expected, presetName);
 }
 
 void expectFinished(const HeadlessArdour::Run& run)
@@ -99,8 +104,8 @@ TEST_P(ArdourPrograms, EveryFactoryProgramLandsWhetherOrNotTheHostReadTheValuesI
             if (readInBetween)
                 expectValues(readAt(run, "set-" + step), hostValues, "the host's value before the program");
             expectValues(readAt(run, "program-" + step), preset, "the host's value once the program loaded");
-            expectCheckpoint(ardour, "program-" + step, preset, name);
             const auto snapshot = ardour.snapshot("program-" + step);
+            expectSnapshot(snapshot, preset, name);
             EXPECT_FALSE(snapshot && snapshot->hostMarksPresetChanged) << "nothing changed since the program";
         }
 }

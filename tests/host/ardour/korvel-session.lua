@@ -80,24 +80,15 @@ function load_user_preset(name)
 	io.stdout:flush()
 end
 
-local function wait_for_transport(rolling)
+function roll()
+	Session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
 	for _ = 1, 200 do
-		if Session:transport_rolling() == rolling then
+		if Session:transport_rolling() then
 			return
 		end
 		wait_ms(10)
 	end
-	error("the transport did not " .. (rolling and "start" or "stop"))
-end
-
-function roll()
-	Session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
-	wait_for_transport(true)
-end
-
-function stop()
-	Session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
-	wait_for_transport(false)
+	error("the transport did not start")
 end
 
 -- Lets the process cycles deliver what is on its way, then keeps the whole session, the host's
